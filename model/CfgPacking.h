@@ -1,0 +1,17 @@
+#pragma once
+// Moves the configuration words of Auto-mode BT modules between CfgDataTbl
+// and the image's packed pool, around a download and an upload.
+
+#include "RioConfigModel.h"
+
+#include <string>
+
+// Packs, in BtIndex order, the first CfgLen words of every present Auto-mode
+// module; sets their CfgDataOfs and CfgWordCount. Returns an error text and
+// changes nothing when the words do not fit the 32768-word pool.
+std::string PackCfgData(RioConfigModel& model);
+
+// The reverse, after an image was read from the module. Refuses (error text,
+// CfgDataTbl untouched) an image whose counts or offsets run past the pool or
+// whose CfgLen exceeds 64, instead of reading out of bounds.
+std::string UnpackCfgData(RioConfigModel& model);
