@@ -54,7 +54,7 @@ TEST(ClearModel, LeavesNothingMappedAndMarksModified) {
 }
 
 TEST(Addressing, IndexesRoundTrip) {
-    EXPECT_EQ(BtIndex(062, 7, 1), 1007u);
+    EXPECT_EQ(BtIndex(076, 7, 1), 1007u);
     EXPECT_EQ(BtIndex(01, 0, 0), 16u);
     for (unsigned i = 0; i < BtCount; ++i) {
         ASSERT_EQ(BtIndex(BtRack(i), BtIoGroup(i), BtSlot(i)), i);
