@@ -1,0 +1,134 @@
+// The shared line tokenizer: number notations, the errors and where the
+// cursor ends, and comments cut by SkipBlanks.
+
+#include "LineTokenizer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct NumberCase {
+    const char* Text;
+    std::uint32_t Value;
+    const char* RestAfter; // what the cursor stands on afterwards
+};
+
+class ParseNumberOk : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(ParseNumberOk, ReadsValueAndStopsWhereExpected) {
+    const NumberCase& c = GetParam();
+    std::string line = c.Text;
+    char* cursor = line.data();
+    std::uint32_t value = 12345;
+    EXPECT_EQ(ParseNumber(cursor, value), "");
+    EXPECT_EQ(value, c.Value);
+    EXPECT_STREQ(cursor, c.RestAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notations, ParseNumberOk,
+    ::testing::Values(
+        NumberCase{"0x1F", 31, ""}, NumberCase{"0X1f", 31, ""}, NumberCase{"0o17", 15, ""},
+        NumberCase{"0O17", 15, ""}, NumberCase{"31", 31, ""}, NumberCase{"'A", 65, ""},
+        NumberCase{"  \t42, 7", 42, ", 7"}, NumberCase{"12abc, x", 12, ", x"},
+        NumberCase{"1.5", 1, ".5"}, NumberCase{"-1", 0xFFFFFFFFu, ""}, NumberCase{"+7 ", 7, " "},
+        NumberCase{"0x-1", 0xFFFFFFFFu, ""}, NumberCase{"0x ff", 255, ""},
+        NumberCase{"0o 17", 15, ""}, NumberCase{"4294967295", 0xFFFFFFFFu, ""},
+        NumberCase{"-2147483648", 0x80000000u, ""}, NumberCase{"0xFFFFFFFF", 0xFFFFFFFFu, ""},
+        NumberCase{"0o37777777777", 0xFFFFFFFFu, ""}, NumberCase{"0x12_ab-cd,", 0x12, ","},
+        NumberCase{"0o07 ;", 7, " ;"}, NumberCase{"'", 0, ""}, NumberCase{"',", 44, ","},
+        NumberCase{"'AB, 1", 65, ", 1"}, NumberCase{"0", 0, ""}, NumberCase{"0, 5", 0, ", 5"},
+        NumberCase{"007", 7, ""}));
+
+struct ErrorCase {
+    const char* Text;
+    const char* Error;
+};
+
+class ParseNumberError : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ParseNumberError, ReportsTheRestOfTheLineFromTheNumberOn) {
+    const ErrorCase& c = GetParam();
+    std::string line = c.Text;
+    char* cursor = line.data();
+    std::uint32_t value = 0;
+    EXPECT_EQ(ParseNumber(cursor, value), c.Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notations, ParseNumberError,
+    ::testing::Values(ErrorCase{"0o08, 0, 7", "Invalid Octal Numeric String 0o08, 0, 7"},
+                      ErrorCase{"  0o1.5", "Invalid Octal Numeric String 0o1.5"},
+                      ErrorCase{"0o17abc", "Invalid Octal Numeric String 0o17abc"},
+                      ErrorCase{"0o", "Invalid Octal Numeric String 0o"},
+                      ErrorCase{"0o-1", "Invalid Octal Numeric String 0o-1"},
+                      ErrorCase{"0x", "Invalid Hex Numeric String 0x"},
+                      ErrorCase{"0xg1", "Invalid Hex Numeric String 0xg1"},
+                      ErrorCase{"abc", "Invalid Decimal Numeric String abc"},
+                      ErrorCase{"", "Invalid Decimal Numeric String "},
+                      ErrorCase{"- 5", "Invalid Decimal Numeric String - 5"},
+                      ErrorCase{"   ; note", "Invalid Decimal Numeric String "},
+                      // Too large for 32 bits: refused instead of wrapped to a small value.
+                      ErrorCase{"4294967296", "Invalid Decimal Numeric String 4294967296"},
+                      ErrorCase{"-2147483649", "Invalid Decimal Numeric String -2147483649"},
+                      ErrorCase{"0x100000005", "Invalid Hex Numeric String 0x100000005"},
+                      ErrorCase{"0o40000000000", "Invalid Octal Numeric String 0o40000000000"}));
+
+TEST(ParseNumber, CharacterAbove7FIsSignExtended) {
+    std::string line = "'\xE9";
+    char* cursor = line.data();
+    std::uint32_t value = 0;
+    EXPECT_EQ(ParseNumber(cursor, value), "");
+    EXPECT_EQ(value, 0xFFFFFFE9u);
+}
+
+TEST(ParseNumber, ErrorLeavesValueAlone) {
+    std::string line = "zz";
+    char* cursor = line.data();
+    std::uint32_t value = 99;
+    EXPECT_NE(ParseNumber(cursor, value), "");
+    EXPECT_EQ(value, 99u);
+}
+
+TEST(SkipBlanks, SemicolonBecomesTheEndOfTheLine) {
+    char line[] = "   ; a note";
+    char* cursor = line;
+    SkipBlanks(cursor);
+    EXPECT_EQ(cursor, line + 3);
+    EXPECT_EQ(*cursor, '\0');
+    EXPECT_STREQ(line + 4, " a note");
+}
+
+TEST(SkipBlanks, SkipsEveryWhiteSpaceKindAndStopsOnText) {
+    char line[] = " \t\r\n\v\fx;";
+    char* cursor = line;
+    SkipBlanks(cursor);
+    EXPECT_STREQ(cursor, "x;");
+}
+
+TEST(SkipToQuote, StopsOnQuoteOrEndAndIgnoresSemicolons) {
+    char line[] = "ab; c\"d";
+    char* cursor = line;
+    SkipToQuote(cursor);
+    EXPECT_STREQ(cursor, "\"d");
+    char none[] = "abc;";
+    cursor = none;
+    SkipToQuote(cursor);
+    EXPECT_EQ(cursor, none + 4);
+}
+
+TEST(SkipToBracket, StopsOnBracketOrEnd) {
+    char line[] = "12 ]=5";
+    char* cursor = line;
+    SkipToBracket(cursor);
+    EXPECT_STREQ(cursor, "]=5");
+    char none[] = "12";
+    cursor = none;
+    SkipToBracket(cursor);
+    EXPECT_EQ(cursor, none + 2);
+}
+
+} // namespace
