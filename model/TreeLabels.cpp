@@ -1,0 +1,86 @@
+#include "TreeLabels.h"
+
+#include "Addressing.h"
+#include "CodeTexts.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Names taken over from a module image need not be NUL-terminated.
+std::string FieldText(const char* field, std::size_t width) {
+    return std::string(field, strnlen(field, width));
+}
+
+std::string InputPart(const MapEntry& e) {
+    if (e.InpBlk == NotMapped) {
+        return "Ix.Data[xxx]";
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "I%u.Data[%3u]", unsigned{e.InpBlk}, unsigned{e.InpOfs});
+    return buf;
+}
+
+std::string OutputPart(const MapEntry& e) {
+    if (e.OutBlk == NotMapped) {
+        return "Ox.Data[xxx]";
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "O%u.Data[%3u]", unsigned{e.OutBlk}, unsigned{e.OutOfs});
+    return buf;
+}
+
+std::string SlotPrefix(unsigned btIndex) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "R%02o_G%u_S%u: ", BtRack(btIndex), BtIoGroup(btIndex),
+                  BtSlot(btIndex));
+    return buf;
+}
+
+} // namespace
+
+std::string RootLabel(const RioConfigModel& model) {
+    std::string label = "RIO Config - [" + FieldText(model.Cfg.TelvaName, NameChars) + "] - " +
+                        BaudText(model.Cfg.BaudCode) + " Baud - Required Connections: 0";
+    for (unsigned b = 1; b < BlockCount; ++b) {
+        if (model.BlockInUse[b]) {
+            label += " " + std::to_string(b);
+        }
+    }
+    return label;
+}
+
+std::string RackLabel(const RioConfigModel& model, unsigned rack) {
+    if (rack >= RackCount) {
+        return "";
+    }
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "Rack %02o - ", rack);
+    const MapEntry& e = model.Cfg.RackMapTbl[rack];
+    return buf + InputPart(e) + " - " + OutputPart(e);
+}
+
+std::string PartialRackLabel(const RioConfigModel& model, unsigned segIndex) {
+    if (segIndex >= SegCount) {
+        return "";
+    }
+    unsigned endModGrp = model.Cfg.RackTbl[segIndex] & EndModGrpMask;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "Rack %02o I/O Grp %u->%u", SegRack(segIndex),
+                  SegModGrp(segIndex) * 2, endModGrp * 2 + 1);
+    return buf;
+}
+
+std::string SlotLabel(const RioConfigModel& model, unsigned btIndex) {
+    if (btIndex >= BtCount) {
+        return "";
+    }
+    if (!IsBtPresent(model, btIndex)) {
+        return SlotPrefix(btIndex) + "Discrete";
+    }
+    const BtModRec& rec = model.Cfg.BtMod[btIndex];
+    const MapEntry& e = model.Cfg.BtMapTbl[btIndex];
+    return SlotPrefix(btIndex) + FieldText(rec.Type, TypeChars) + " - " + InputPart(e) + " - " +
+           OutputPart(e);
+}
