@@ -50,7 +50,7 @@ std::string CheckRacks(const RioConfigModel& m) {
         for (unsigned g = 0; g < 4; ++g) {
             unsigned s = SegIndex(r, g);
             std::uint8_t b = m.Cfg.RackTbl[s];
-            unsigned expect = (b & SegPresent) ? ModGrpMask(g, b & EndModGrpMask) : 0;
+            unsigned expect = b != 0 ? ModGrpMask(g, b & EndModGrpMask) : 0;
             if (m.SegGrpMask[s] != expect) {
                 return "SegGrpMask[" + std::to_string(s) + "] does not match RackTbl";
             }
