@@ -1,0 +1,202 @@
+// The "BtMod" line: location, then named parameters in any order, with the
+// configuration words of an Auto-mode module after its "CfgLen=".
+
+#include "Addressing.h"
+#include "FormatText.h"
+#include "LineFields.h"
+#include "LineTokenizer.h"
+#include "RioConfigModel.h"
+
+#include <cstring>
+#include <string>
+
+std::string ParseBtModLine(RioConfigModel& model, char* cursor);
+
+namespace {
+
+// The module being read; it reaches the model only when the whole line is good.
+struct BtModDraft {
+    BtModRec Rec;
+    std::uint16_t Words[CfgWordsPerModule];
+};
+
+std::string ParseMode(char*& c, BtModRec& rec) {
+    if (StartsWithKeyword(c, "Auto")) {
+        rec.Mode = BtModeAuto;
+        c += 4;
+    } else if (StartsWithKeyword(c, "SemiAuto")) {
+        rec.Mode = BtModeSemiAuto;
+        c += 8;
+    } else if (StartsWithKeyword(c, "Manual")) {
+        rec.Mode = BtModeManual;
+        c += 6;
+    } else {
+        return FormatText("BT Module Mode Invalid '%s' (Auto, SemiAuto, Manual)", c);
+    }
+    return "";
+}
+
+std::string ParseType(char*& c, BtModRec& rec) {
+    SkipToQuote(c);
+    if (*c != '"') {
+        return "BT Module Type Open Quote Expected ''";
+    }
+    char* type = ++c;
+    SkipToQuote(c);
+    if (*c != '"') {
+        return FormatText("BT Module Type Close Quote Expected '%s'", type);
+    }
+    std::size_t length = static_cast<std::size_t>(c - type);
+    if (length > TypeChars - 1) {
+        return FormatText("BT Module Type Text Too Long (15 chars Max) '%.*s'",
+                          static_cast<int>(length), type);
+    }
+    std::memset(rec.Type, 0, TypeChars);
+    std::memcpy(rec.Type, type, length);
+    ++c;
+    return "";
+}
+
+std::string ParseLimited(char*& c, const char* parseError, const char* invalid, std::uint32_t max,
+                         std::uint32_t& value) {
+    std::string error = ReadNumber(c, parseError, value);
+    if (error.empty() && value > max) {
+        error = FormatText(invalid, value);
+    }
+    return error;
+}
+
+std::string ParseCfgWords(char*& c, BtModDraft& d) {
+    std::string error = ExpectComma(c, "BT Module Cfg Data Expected '%s'");
+    if (!error.empty()) {
+        return error;
+    }
+    for (unsigned w = 0; w < d.Rec.CfgLen; ++w) {
+        SkipBlanks(c);
+        if (*c == '\0') {
+            return "BT Module - Not enough Cfg Data ''";
+        }
+        std::uint32_t value = 0;
+        error = ParseLimited(c, "BT Module CfgData Parse Error '%s'",
+                             "BT Module CfgData Invalid '%x' (0x0000-0xffff)", 0xFFFF, value);
+        if (!error.empty()) {
+            return error;
+        }
+        d.Words[w] = static_cast<std::uint16_t>(value);
+    }
+    return "";
+}
+
+std::string ParseParameter(char*& c, BtModDraft& d) {
+    BtModRec& rec = d.Rec;
+    std::uint32_t v = 0;
+    std::string error;
+    if (StartsWithKeyword(c, "Mode=")) {
+        c += 5;
+        return ParseMode(c, rec);
+    }
+    if (StartsWithKeyword(c, "Type=")) {
+        c += 5;
+        return ParseType(c, rec);
+    }
+    if (StartsWithKeyword(c, "BtrLen=")) {
+        c += 7;
+        error = ParseLimited(c, "BT Module BtrLen Parse Error '%s'",
+                             "BT Module BtrLen Invalid '%u' (0-64)", 64, v);
+        rec.BtrLen = error.empty() ? static_cast<std::uint8_t>(v) : rec.BtrLen;
+        return error;
+    }
+    if (StartsWithKeyword(c, "BtwLen=")) {
+        c += 7;
+        error = ParseLimited(c, "BT Module BtwLen Parse Error '%s'",
+                             "BT Module BtwLen Invalid '%u' (0-64)", 64, v);
+        rec.BtwLen = error.empty() ? static_cast<std::uint8_t>(v) : rec.BtwLen;
+        return error;
+    }
+    if (StartsWithKeyword(c, "BtrTme=")) {
+        c += 7;
+        error = ParseLimited(c, "BT Module Btr Update Time Parse Error '%s'",
+                             "BT Module Btr Update Time Invalid '%u' (0-16383)", 16383, v);
+        rec.BtrTme = error.empty() ? static_cast<std::uint16_t>(v) : rec.BtrTme;
+        return error;
+    }
+    if (StartsWithKeyword(c, "BtwTme=")) {
+        c += 7;
+        error = ParseLimited(c, "BT Module Btw Update Time Parse Error '%s'",
+                             "BT Module Btw Update Time Invalid '%u' (0-16383)", 16383, v);
+        rec.BtwTme = error.empty() ? static_cast<std::uint16_t>(v) : rec.BtwTme;
+        return error;
+    }
+    if (StartsWithKeyword(c, "CfgLen=")) {
+        c += 7;
+        error = ParseLimited(c, "BT Module CfgLen Parse Error '%s'",
+                             "BT Module CfgLen Invalid '%u' (0-64)", CfgWordsPerModule, v);
+        if (!error.empty()) {
+            return error;
+        }
+        rec.CfgLen = static_cast<std::uint8_t>(v);
+        // The words follow only when the mode read so far is Auto.
+        return rec.Mode == BtModeAuto ? ParseCfgWords(c, d) : "";
+    }
+    if (StartsWithKeyword(c, "CfgForce")) {
+        c += 8;
+        rec.BtFlags |= BtFlagCfgForce;
+        return "";
+    }
+    return FormatText("BT Module Parameter Name Invalid '%s' (Mode=, Type=, BtrLen=, BtwLen=, "
+                      "BtrTme=, BtwTme=, CfgLen=)",
+                      c);
+}
+
+} // namespace
+
+std::string ParseBtModLine(RioConfigModel& model, char* c) {
+    std::uint32_t rack = 0;
+    std::uint32_t ioGroup = 0;
+    std::uint32_t slot = 0;
+    std::string error = ReadField(
+        c,
+        {"BT Module Rack Number Expected '%s'", "BT Module Rack Number Parse Error '%s'",
+         "BT Module Rack Number Invalid '%02o' (0-0o76)", RackCount - 1},
+        rack);
+    if (error.empty()) {
+        error = ReadField(c,
+                          {"BT Module I/O Group Expected '%s'", "BT Module I/O Group Parse Error '%s'",
+                           "BT Module I/O Group Invalid '%u' (0-7)", 7},
+                          ioGroup);
+    }
+    if (error.empty()) {
+        error = ReadField(c,
+                          {"BT Module Slot Expected '%s'", "BT Module Slot Parse Error '%s'",
+                           "BT Module Slot Invalid '%u' (0-1)", 1},
+                          slot);
+    }
+    if (!error.empty()) {
+        return error;
+    }
+    if ((model.RackGrpMask[rack] & (1u << ioGroup)) == 0) {
+        return "BT Module is in Inactive Rack I/O Group";
+    }
+    unsigned bt = BtIndex(rack, ioGroup, slot);
+    if (IsBtPresent(model, bt)) {
+        return "BT Module Already Defined at Location";
+    }
+    BtModDraft d;
+    d.Rec = model.Cfg.BtMod[bt];
+    std::memcpy(d.Words, model.CfgDataTbl[bt], sizeof d.Words);
+    d.Rec.BtFlags |= BtFlagPresent;
+    while (*c != '\0') {
+        error = ExpectComma(c, "BT Module Parameter Expected '%s'");
+        if (error.empty()) {
+            SkipBlanks(c);
+            error = ParseParameter(c, d);
+        }
+        if (!error.empty()) {
+            return error;
+        }
+        SkipBlanks(c);
+    }
+    model.Cfg.BtMod[bt] = d.Rec;
+    std::memcpy(model.CfgDataTbl[bt], d.Words, sizeof d.Words);
+    return "";
+}

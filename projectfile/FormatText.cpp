@@ -1,0 +1,23 @@
+#include "FormatText.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+std::string FormatText(const char* format, ...) {
+    char small[256];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    if (n < 0) {
+        return "";
+    }
+    if (static_cast<unsigned>(n) < sizeof small) {
+        return std::string(small, static_cast<unsigned>(n));
+    }
+    std::string text(static_cast<unsigned>(n), '\0');
+    va_start(args, format);
+    std::vsnprintf(text.data(), text.size() + 1, format, args);
+    va_end(args);
+    return text;
+}

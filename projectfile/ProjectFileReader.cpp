@@ -1,0 +1,91 @@
+#include "ProjectFileReader.h"
+
+#include "BlockMapping.h"
+#include "ChangeNotifications.h"
+#include "ConfigLineParser.h"
+#include "FormatText.h"
+#include "LineReader.h"
+#include "LineTokenizer.h"
+#include "ProjectFileWriter.h"
+#include "Prompter.h"
+
+namespace {
+
+bool EqualsIgnoringCase(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b) {
+        char x = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a - 'A' + 'a') : *a;
+        char y = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b - 'A' + 'a') : *b;
+        if (x != y) {
+            return false;
+        }
+    }
+    return *a == *b;
+}
+
+bool Fail(ProjectReadError& error, const char* caption, std::string text, unsigned line) {
+    error.Caption = caption;
+    error.Text = std::move(text);
+    error.Line = line;
+    return false;
+}
+
+// The template check of the BT modules; aborted gives false.
+// TEMPLATE CHECK SEAM: calls CheckProjectTemplates once the template loader is in.
+bool CheckTemplates(const RioConfigModel& model, const std::string& templatesDir,
+                    BtModTemplate& templateBuffer, Prompter& prompter) {
+    (void)model;
+    (void)templatesDir;
+    (void)templateBuffer;
+    (void)prompter;
+    return true;
+}
+
+} // namespace
+
+bool ParseProjectStream(RioConfigModel& model, std::istream& in, ProjectReadError& error) {
+    char line[ProjectLineChars + 1];
+    LineReader reader(in, line, ProjectLineChars);
+    std::size_t length = 0;
+    unsigned lineNumber = 1;
+    if (!reader.Next(length) || !EqualsIgnoringCase(line, ProjectHeader)) {
+        const char* text =
+            EqualsIgnoringCase(line, "TELVA-AB-RIO-Adapter")
+                ? "Error: File is a 'TELVA-AB-RIO-Adapter' configuration file - Line %u\r\n"
+                : "Error: File is not a 'TELVA-AB-RIO-Scanner' configuration file - Line %u\r\n";
+        return Fail(error, "Parse AB-RIO Config File", FormatText(text, lineNumber), lineNumber);
+    }
+    while (reader.Next(length)) {
+        ++lineNumber;
+        char* cursor = line;
+        SkipBlanks(cursor);
+        if (*cursor == '\0') {
+            continue;
+        }
+        std::string lineError = ParseConfigLine(model, cursor);
+        if (!lineError.empty()) {
+            return Fail(error, "Parse RIO Config File",
+                        FormatText("Error: %s - Line %u\r\n", lineError.c_str(), lineNumber),
+                        lineNumber);
+        }
+    }
+    ComputeBlocksInUse(model);
+    return true;
+}
+
+bool ReadProjectFile(RioConfigModel& model, std::istream& in, const std::string& templatesDir,
+                     BtModTemplate& templateBuffer, Prompter& prompter,
+                     ChangeNotifications& notify) {
+    ClearModel(model, &notify);
+    ProjectReadError error;
+    bool ok = ParseProjectStream(model, in, error);
+    if (!ok) {
+        prompter.Ask(error.Text, error.Caption, MsgButtons::Ok, MsgIcon::Stop);
+    } else {
+        ok = CheckTemplates(model, templatesDir, templateBuffer, prompter);
+    }
+    if (!ok) {
+        ClearModel(model, &notify);
+    }
+    notify.RebuildTree();
+    return ok;
+}

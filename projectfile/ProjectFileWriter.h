@@ -1,0 +1,12 @@
+#pragma once
+// Writes the project in the project-file format: CR LF lines in fixed
+// sections. The only writer of the format; the reader accepts all it writes.
+
+#include "RioConfigModel.h"
+
+#include <ostream>
+
+inline constexpr const char* ProjectHeader = "TELVA-AB-RIO-Scanner";
+
+// Reads the model only. Errors of the stream are the caller's to check.
+void WriteProjectFile(const RioConfigModel& model, std::ostream& out);
