@@ -154,16 +154,17 @@ std::string ParseBtModLine(RioConfigModel& model, char* c) {
     std::uint32_t rack = 0;
     std::uint32_t ioGroup = 0;
     std::uint32_t slot = 0;
-    std::string error = ReadField(
-        c,
-        {"BT Module Rack Number Expected '%s'", "BT Module Rack Number Parse Error '%s'",
-         "BT Module Rack Number Invalid '%02o' (0-0o76)", RackCount - 1},
-        rack);
+    std::string error =
+        ReadField(c,
+                  {"BT Module Rack Number Expected '%s'", "BT Module Rack Number Parse Error '%s'",
+                   "BT Module Rack Number Invalid '%02o' (0-0o76)", RackCount - 1},
+                  rack);
     if (error.empty()) {
-        error = ReadField(c,
-                          {"BT Module I/O Group Expected '%s'", "BT Module I/O Group Parse Error '%s'",
-                           "BT Module I/O Group Invalid '%u' (0-7)", 7},
-                          ioGroup);
+        error =
+            ReadField(c,
+                      {"BT Module I/O Group Expected '%s'", "BT Module I/O Group Parse Error '%s'",
+                       "BT Module I/O Group Invalid '%u' (0-7)", 7},
+                      ioGroup);
     }
     if (error.empty()) {
         error = ReadField(c,

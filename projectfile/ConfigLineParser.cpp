@@ -66,15 +66,17 @@ std::string ParseRack(RioConfigModel& model, char* c) {
     if (!error.empty()) {
         return error;
     }
-    error = ReadField(c, {"Start I/O Group Expected '%s'", "Start I/O Group Parse Error '%s'", nullptr, 0},
-                      start);
+    error = ReadField(
+        c, {"Start I/O Group Expected '%s'", "Start I/O Group Parse Error '%s'", nullptr, 0},
+        start);
     if (!error.empty()) {
         return error;
     }
     if (start > 6 || start % 2 != 0) {
         return FormatText("Start I/O Group Invalid '%u' (0, 2, 4, 6)", start);
     }
-    error = ReadField(c, {"End I/O Group Expected '%s'", "End I/O Group Parse Error '%s'", nullptr, 0}, end);
+    error = ReadField(
+        c, {"End I/O Group Expected '%s'", "End I/O Group Parse Error '%s'", nullptr, 0}, end);
     if (!error.empty()) {
         return error;
     }

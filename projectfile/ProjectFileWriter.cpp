@@ -25,7 +25,8 @@ class LineBuffer {
         int n = std::vsnprintf(Text + Length, sizeof Text - Length, format, args);
         va_end(args);
         std::size_t room = sizeof Text - Length - 1;
-        Length += n < 0 ? 0 : (static_cast<std::size_t>(n) < room ? static_cast<std::size_t>(n) : room);
+        Length +=
+            n < 0 ? 0 : (static_cast<std::size_t>(n) < room ? static_cast<std::size_t>(n) : room);
     }
     // " 0x%04x" without a printf per word: the words dominate a large file.
     void AddHexWord(std::uint16_t word) {
@@ -72,8 +73,7 @@ void WriteRackLines(const RioConfigModel& model, std::ostream& out, LineBuffer& 
     }
 }
 
-void WriteBtModLine(const RioConfigModel& model, unsigned bt, std::ostream& out,
-                    LineBuffer& line) {
+void WriteBtModLine(const RioConfigModel& model, unsigned bt, std::ostream& out, LineBuffer& line) {
     const BtModRec& rec = model.Cfg.BtMod[bt];
     line.Printf("BtMod, 0o%02o, %u, %u, Mode=%s, Type=\"", BtRack(bt), BtIoGroup(bt), BtSlot(bt),
                 ModeText(rec.Mode));
@@ -102,8 +102,7 @@ void WriteBtModLine(const RioConfigModel& model, unsigned bt, std::ostream& out,
     line.WriteTo(out);
 }
 
-void WriteRackMapLines(const RioConfigModel& model, Dir dir, std::ostream& out,
-                       LineBuffer& line) {
+void WriteRackMapLines(const RioConfigModel& model, Dir dir, std::ostream& out, LineBuffer& line) {
     for (unsigned r = 0; r < RackCount; ++r) {
         const MapEntry& e = model.Cfg.RackMapTbl[r];
         if (dir == Dir::Input && e.InpBlk != NotMapped) {

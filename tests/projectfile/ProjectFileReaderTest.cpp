@@ -1,0 +1,250 @@
+// Reading project files: the example and a hand-edited variant give the same
+// model, the header rules, line numbering and cuts, mapping lines for
+// entries already mapped, and the all-or-nothing outcome of a read.
+
+#include "ProjectFileReader.h"
+#include "ProjectFileTestSupport.h"
+#include "ProjectFileWriter.h"
+
+#include "Addressing.h"
+#include "BlockMapping.h"
+#include "support/ModelInvariants.h"
+#include "support/RecordingShell.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+struct Parsed {
+    std::unique_ptr<RioConfigModel> Model = MakeEmptyModel();
+    ProjectReadError Error;
+    bool Ok = false;
+};
+
+Parsed Parse(const std::string& text) {
+    Parsed p;
+    std::istringstream in(text);
+    p.Ok = ParseProjectStream(*p.Model, in, p.Error);
+    return p;
+}
+
+const char* const Header = "TELVA-AB-RIO-Scanner\r\n";
+
+// These reads fail before any template is loaded.
+BtModTemplate& TemplateBuffer() {
+    alignas(8) static unsigned char storage[8];
+    return *reinterpret_cast<BtModTemplate*>(storage);
+}
+
+TEST(ProjectFileReader, ExampleGivesTheModelItWasWrittenFrom) {
+    Parsed p = Parse(ReadFixture("example.TelvaAbRioScan"));
+    ASSERT_TRUE(p.Ok) << p.Error.Text;
+    EXPECT_EQ(ModelDifference(*p.Model, *MakeExampleModel()), "");
+    EXPECT_EQ(CheckModelInvariants(*p.Model), "");
+}
+
+TEST(ProjectFileReader, HandEditedFileWithAnyCaseCommentsAndBasesGivesTheSameModel) {
+    Parsed p = Parse(ReadFixture("lenient.TelvaAbRioScan"));
+    ASSERT_TRUE(p.Ok) << p.Error.Text;
+    EXPECT_EQ(ModelDifference(*p.Model, *MakeExampleModel()), "");
+}
+
+TEST(ProjectFileReader, HeaderRules) {
+    EXPECT_TRUE(Parse("tElVa-Ab-RiO-sCaNnEr\r\n").Ok);
+    EXPECT_TRUE(Parse("TELVA-AB-RIO-Scanner").Ok);
+    struct {
+        const char* Text;
+        const char* Error;
+    } refused[] = {
+        {"TELVA-AB-RIO-Scanner \r\n",
+         "Error: File is not a 'TELVA-AB-RIO-Scanner' configuration file - Line 1\r\n"},
+        {"TELVA-AB-RIO-Scanner ; comment\r\n",
+         "Error: File is not a 'TELVA-AB-RIO-Scanner' configuration file - Line 1\r\n"},
+        {"\r\nTELVA-AB-RIO-Scanner\r\n",
+         "Error: File is not a 'TELVA-AB-RIO-Scanner' configuration file - Line 1\r\n"},
+        {"", "Error: File is not a 'TELVA-AB-RIO-Scanner' configuration file - Line 1\r\n"},
+        {"telva-ab-rio-adapter\r\nBaud, 115k\r\n",
+         "Error: File is a 'TELVA-AB-RIO-Adapter' configuration file - Line 1\r\n"},
+    };
+    for (const auto& c : refused) {
+        Parsed p = Parse(c.Text);
+        EXPECT_FALSE(p.Ok) << c.Text;
+        EXPECT_EQ(p.Error.Caption, "Parse AB-RIO Config File");
+        EXPECT_EQ(p.Error.Text, c.Error);
+    }
+}
+
+TEST(ProjectFileReader, LineNumbersCountEmptyAndCommentLines) {
+    // The first Rack line of a written file is line 7, or 9 with LED debug mode.
+    std::string plain = "TELVA-AB-RIO-Scanner\r\n\r\nTelvaName, \"\"\r\n\r\nBaud,  57k\r\n\r\n"
+                        "Rack, 0o77, 0, 7\r\n";
+    EXPECT_EQ(Parse(plain).Error.Line, 7u);
+    std::string led = "TELVA-AB-RIO-Scanner\r\n\r\nTelvaName, \"\"\r\n\r\nBaud,  57k\r\n\r\n"
+                      "LedDebugMode\r\n\r\nRack, 0o77, 0, 7\r\n";
+    Parsed p = Parse(led);
+    EXPECT_EQ(p.Error.Line, 9u);
+    EXPECT_EQ(p.Error.Text, "Error: Rack Number Invalid '77' (0-0o76) - Line 9\r\n");
+    EXPECT_EQ(Parse(std::string(Header) + "; one\n   \n\t; two\n\nbad\n").Error.Line, 6u);
+}
+
+TEST(ProjectFileReader, LinesEndAtLfOrCrLfAndALoneCrIsABlank) {
+    Parsed p = Parse("TELVA-AB-RIO-Scanner\nTelvaName, \"A\"\r\nBaud,\r230k\nLedDebugMode\r\n");
+    ASSERT_TRUE(p.Ok) << p.Error.Text;
+    EXPECT_STREQ(p.Model->Cfg.TelvaName, "A");
+    EXPECT_EQ(p.Model->Cfg.BaudCode, 2);
+    EXPECT_EQ(p.Model->Cfg.CfgFlags, CfgFlagLedDebugMode);
+}
+
+TEST(ProjectFileReader, LongLineIsCutAfter2048CharactersAndTheRestIsTheNextLine) {
+    // A comment of exactly 2048 characters is one line, CR LF or not.
+    std::string exact = ";" + std::string(2047, 'c');
+    EXPECT_TRUE(Parse(std::string(Header) + exact + "\r\n" + exact + "\n" + exact).Ok);
+    // One character more: the rest, "Q", is a line of its own and is refused.
+    Parsed p = Parse(std::string(Header) + exact + "Q\r\nBaud, 115k\r\n");
+    EXPECT_FALSE(p.Ok);
+    EXPECT_EQ(p.Error.Text, "Error: Invalid RIO Config Command 'Q' (TelvaName, Rack, BtMod, "
+                            "MapRackInp, MapRackOut) - Line 3\r\n");
+    // Line numbers after a cut count the rest as a line.
+    Parsed q = Parse(std::string(Header) + exact + " \r\nBad\r\n");
+    EXPECT_EQ(q.Error.Line, 4u);
+}
+
+TEST(ProjectFileReader, NameRules) {
+    Parsed p = Parse(std::string(Header) + "TelvaName, \"a;b, \"c\"\r\n");
+    ASSERT_TRUE(p.Ok);
+    EXPECT_STREQ(p.Model->Cfg.TelvaName, "a;b, ");
+    p = Parse(std::string(Header) + "TelvaName, \"1234567890123456789012345678901\"\r\n"
+                                    "TelvaName, \"\"\r\n");
+    ASSERT_TRUE(p.Ok);
+    EXPECT_STREQ(p.Model->Cfg.TelvaName, "");
+    p = Parse(std::string(Header) + "TelvaName, \"1234567890123456789012345678901\"\r\n");
+    EXPECT_STREQ(p.Model->Cfg.TelvaName, "1234567890123456789012345678901");
+}
+
+TEST(ProjectFileReader, NameWithQuoteWrittenUnchangedReadsBackToTheQuote) {
+    auto m = MakeEmptyModel();
+    std::strcpy(m->Cfg.TelvaName, "Press \"4\"");
+    std::ostringstream out;
+    WriteProjectFile(*m, out);
+    Parsed p = Parse(out.str());
+    ASSERT_TRUE(p.Ok);
+    EXPECT_STREQ(p.Model->Cfg.TelvaName, "Press ");
+}
+
+TEST(ProjectFileReader, LenientLines) {
+    Parsed p = Parse(std::string(Header) +
+                     "rack, 1, 0, 7\r\n"
+                     "Baud, 115kbaud\r\n"
+                     "LedBanner, anything at all\r\n"
+                     "BtMod, 1, 0, 0, btrlen=12abc, mode=semiauto, cfglen=2, cfgforce, "
+                     "BtrLen=3 ; last value wins\r\n"
+                     "BtMod, 1, 0, 1, Mode=Auto, CfgLen=0, , BtwLen=1\r\n"
+                     "BtMod, 1, 1, 0, Mode=Auto, CfgLen=2,0x1    'A,Mode=Manual\r\n"
+                     "BtMod, 1, 1, 1\r\n");
+    ASSERT_TRUE(p.Ok) << p.Error.Text;
+    const RioConfigModel& m = *p.Model;
+    EXPECT_EQ(m.RackGrpMask[1], 0xFF);
+    EXPECT_EQ(m.Cfg.BaudCode, 1);
+    const BtModRec& a = m.Cfg.BtMod[BtIndex(1, 0, 0)];
+    EXPECT_EQ(a.BtrLen, 3);
+    EXPECT_EQ(a.Mode, BtModeSemiAuto);
+    EXPECT_EQ(a.CfgLen, 2);
+    EXPECT_EQ(a.BtFlags, BtFlagPresent | BtFlagCfgForce);
+    EXPECT_EQ(m.Cfg.BtMod[BtIndex(1, 0, 1)].BtwLen, 1);
+    EXPECT_EQ(m.CfgDataTbl[BtIndex(1, 1, 0)][0], 1);
+    EXPECT_EQ(m.CfgDataTbl[BtIndex(1, 1, 0)][1], 'A');
+    EXPECT_EQ(m.Cfg.BtMod[BtIndex(1, 1, 0)].Mode, BtModeManual);
+    EXPECT_EQ(m.Cfg.BtMod[BtIndex(1, 1, 1)].BtFlags, BtFlagPresent);
+}
+
+TEST(ProjectFileReader, BtMapAtTheEndOfTheInputBlock) {
+    Parsed p = Parse(std::string(Header) +
+                     "Rack, 1, 0, 7\r\nBtMod, 1, 0, 0\r\nMapBtModInp, 1, 0, 0, 4, 248\r\n"
+                     "MapBtModOut, 0o01, 0, 0, 4, 246\r\n");
+    ASSERT_TRUE(p.Ok) << p.Error.Text;
+    EXPECT_NE(p.Model->InpUsed[4][248], 0u);
+    EXPECT_NE(p.Model->InpUsed[4][249], 0u);
+    EXPECT_EQ(p.Model->InpUsed[4][247], 0u);
+    EXPECT_TRUE(p.Model->BlockInUse[4]);
+    EXPECT_EQ(CheckModelInvariants(*p.Model), "");
+}
+
+// A second map line for a mapped entry moves the entry: the earlier range is
+// freed, so that the occupancy equals the mapped ranges.
+TEST(ProjectFileReader, SecondMapLineMovesTheEntry) {
+    Parsed p =
+        Parse(std::string(Header) + "Rack, 1, 0, 7\r\nBtMod, 1, 0, 0, BtrLen=4\r\n"
+                                    "MapRackInp, 1, 0, 0\r\nMapRackInp, 1, 0, 5\r\n"
+                                    "MapRackOut, 1, 2, 0\r\nMapRackOut, 1, 3, 0\r\n"
+                                    "MapBtModInp, 1, 0, 0, 0, 20\r\nMapBtModInp, 1, 0, 0, 0, 17\r\n"
+                                    "MapBtModOut, 1, 0, 0, 1, 0\r\nMapBtModOut, 1, 0, 0, 1, 0\r\n");
+    ASSERT_TRUE(p.Ok) << p.Error.Text;
+    const RioConfigModel& m = *p.Model;
+    EXPECT_EQ(m.Cfg.RackMapTbl[1].InpOfs, 5);
+    EXPECT_EQ(m.Cfg.RackMapTbl[1].OutBlk, 3);
+    EXPECT_EQ(m.Cfg.BtMapTbl[BtIndex(1, 0, 0)].InpOfs, 17);
+    EXPECT_EQ(m.InpUsed[0][4], 0u);
+    EXPECT_EQ(m.InpUsed[0][23], 0u);
+    EXPECT_FALSE(m.BlockInUse[2]);
+    EXPECT_EQ(CheckModelInvariants(m), "");
+}
+
+TEST(ProjectFileReader, SecondMapLineOntoAnotherRangeIsRefusedAndKeepsTheFirst) {
+    auto m = MakeEmptyModel();
+    std::istringstream in(std::string(Header) +
+                          "Rack, 1, 0, 7\r\nRack, 2, 0, 7\r\nMapRackInp, 1, 0, 0\r\n"
+                          "MapRackInp, 2, 0, 10\r\nMapRackInp, 1, 0, 15\r\n");
+    ProjectReadError error;
+    ASSERT_FALSE(ParseProjectStream(*m, in, error));
+    EXPECT_EQ(error.Text, "Error: RackMapInp: Overlap - Line 6\r\n");
+    EXPECT_EQ(m->Cfg.RackMapTbl[1].InpOfs, 0);
+    EXPECT_NE(m->InpUsed[0][0], 0u);
+    EXPECT_EQ(CheckModelInvariants(*m), "");
+}
+
+TEST(ProjectFileReader, RefusedBtModLineLeavesNoTrace) {
+    auto m = MakeEmptyModel();
+    std::istringstream in(std::string(Header) + "Rack, 1, 0, 7\r\n"
+                                                "BtMod, 1, 0, 0, Mode=Auto, BtrLen=9, CfgLen=2, "
+                                                "0x5 0x6, Type=\"LONGER-THAN-FIFTEEN\"\r\n");
+    ProjectReadError error;
+    ASSERT_FALSE(ParseProjectStream(*m, in, error));
+    const BtModRec& rec = m->Cfg.BtMod[BtIndex(1, 0, 0)];
+    EXPECT_EQ(rec.BtFlags, 0u);
+    EXPECT_EQ(rec.BtrLen, 0);
+    EXPECT_EQ(m->CfgDataTbl[BtIndex(1, 0, 0)][0], 0);
+}
+
+TEST(ReadProjectFile, FailureShowsOneBoxAndLeavesTheModelEmpty) {
+    auto m = MakeExampleModel();
+    RecordingPrompter prompter;
+    RecordingNotifications notify;
+    prompter.Script({MsgAnswer::Ok});
+    std::istringstream in(std::string(Header) + "Rack, 1, 0, 7\r\nRack, 1, 0, 1\r\n");
+    EXPECT_FALSE(ReadProjectFile(*m, in, "/nonexistent", TemplateBuffer(), prompter, notify));
+    ASSERT_EQ(prompter.Boxes.size(), 1u);
+    EXPECT_EQ(prompter.Boxes[0],
+              (RecordedBox{"Error: AddRack: Rack Overlaps existing Rack - Line 3\r\n",
+                           "Parse RIO Config File", MsgButtons::Ok, MsgIcon::Stop}));
+    EXPECT_EQ(ModelDifference(*m, *MakeEmptyModel()), "");
+    EXPECT_TRUE(notify.Contains("RebuildTree"));
+    EXPECT_GE(notify.ModifiedCount, 1);
+}
+
+TEST(ReadProjectFile, WrongHeaderShowsItsOwnCaption) {
+    auto m = MakeEmptyModel();
+    RecordingPrompter prompter;
+    RecordingNotifications notify;
+    prompter.Script({MsgAnswer::Ok});
+    std::istringstream in("TELVA-AB-RIO-Adapter\r\n");
+    EXPECT_FALSE(ReadProjectFile(*m, in, "/nonexistent", TemplateBuffer(), prompter, notify));
+    ASSERT_EQ(prompter.Boxes.size(), 1u);
+    EXPECT_EQ(prompter.Boxes[0].Caption, "Parse AB-RIO Config File");
+    EXPECT_EQ(prompter.Boxes[0].Text,
+              "Error: File is a 'TELVA-AB-RIO-Adapter' configuration file - Line 1\r\n");
+}
+
+} // namespace
