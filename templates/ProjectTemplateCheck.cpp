@@ -1,0 +1,41 @@
+#include "ProjectTemplateCheck.h"
+
+#include "Prompter.h"
+#include "RioConfigModel.h"
+#include "TemplateLoader.h"
+
+#include <cstring>
+
+std::string ModuleTypeName(const RioConfigModel& model, unsigned btIndex) {
+    const char* type = model.Cfg.BtMod[btIndex].Type;
+    // A record taken from the module may fill the field without a NUL.
+    return std::string(type, strnlen(type, TypeChars));
+}
+
+TemplateCheckResult CheckProjectTemplates(const RioConfigModel& model,
+                                          const std::string& templatesDir, BtModTemplate& tpl,
+                                          Prompter& prompter) {
+    for (unsigned btIndex = 0; btIndex < BtCount; ++btIndex) {
+        if (!IsBtPresent(model, btIndex)) {
+            continue;
+        }
+        std::string name = ModuleTypeName(model, btIndex);
+        for (;;) {
+            std::string error = LoadBtModTemplate(templatesDir, name, tpl);
+            if (error.empty()) {
+                break;
+            }
+            MsgAnswer answer = prompter.Ask(error, "BT Module Template",
+                                            MsgButtons::AbortRetryIgnore, MsgIcon::Exclamation);
+            if (answer == MsgAnswer::Retry) {
+                continue;
+            }
+            if (answer == MsgAnswer::Ignore) {
+                break;
+            }
+            // Abort, and any answer the box cannot give, keeps nothing.
+            return TemplateCheckResult::Aborted;
+        }
+    }
+    return TemplateCheckResult::Completed;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The check after a project was read (from a file or from the module): the
+// template of every BT module must load, or the user says what to do.
+
+#include "BtModTemplate.h"
+
+#include <string>
+
+struct RioConfigModel;
+class Prompter;
+
+enum class TemplateCheckResult { Completed, Aborted };
+
+// Loads each present module's template in BtIndex order into tpl. A failure
+// is shown with caption "BT Module Template" (Abort/Retry/Ignore): Abort
+// ends with Aborted, Retry loads the same template again, Ignore goes on.
+TemplateCheckResult CheckProjectTemplates(const RioConfigModel& model,
+                                          const std::string& templatesDir, BtModTemplate& tpl,
+                                          Prompter& prompter);
+
+// The module's Type as a name: up to the NUL, at most the field's width.
+std::string ModuleTypeName(const RioConfigModel& model, unsigned btIndex);

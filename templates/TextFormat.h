@@ -1,0 +1,7 @@
+#pragma once
+// printf-style formatting into a std::string, for the message texts, which
+// are given as printf formats.
+
+#include <string>
+
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
