@@ -1,9 +1,9 @@
 #include "TemplateLoader.h"
 
+#include "FormatMessage.h"
 #include "LineTokenizer.h"
 #include "TemplateFiles.h"
 #include "TemplateStatement.h"
-#include "TextFormat.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -65,7 +65,7 @@ std::string ParseLines(std::FILE* file, BtModTemplate& tpl) {
             }
             std::string error = ParseTemplateStatement(cursor, tpl);
             if (!error.empty()) {
-                return FormatText("Error: %s - Line %u\r\n", error.c_str(), lineNumber);
+                return FormatMessage("Error: %s - Line %u\r\n", error.c_str(), lineNumber);
             }
         }
     }
@@ -73,8 +73,8 @@ std::string ParseLines(std::FILE* file, BtModTemplate& tpl) {
 }
 
 std::string OpenFailure(const std::string& name) {
-    return FormatText("Unable to Open BtModule Template File %s\r\n",
-                      TemplateFileName(name).c_str());
+    return FormatMessage("Unable to Open BtModule Template File %s\r\n",
+                         TemplateFileName(name).c_str());
 }
 
 } // namespace

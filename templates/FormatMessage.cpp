@@ -1,9 +1,9 @@
-#include "TextFormat.h"
+#include "FormatMessage.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-std::string FormatText(const char* format, ...) {
+std::string FormatMessage(const char* format, ...) {
     std::va_list args;
     va_start(args, format);
     std::va_list again;
