@@ -1,0 +1,101 @@
+#include "DialogDriving.h"
+#include "ExpDialog.h"
+#include "support/RecordingShell.h"
+
+#include <QCheckBox>
+
+namespace {
+QString NoFileChosen(QWidget*, const QString&) {
+    ADD_FAILURE() << "the save-file dialog was opened";
+    return QString();
+}
+} // namespace
+
+TEST(ExpDialog, OpensWithTheRememberedFileAndTheModulesName) {
+    RecordingPrompter prompter;
+    ExpDialog dialog(MakeExpDlg("/srv/plant/TelvaAbRioAlias.csv", "Line3"), prompter, nullptr,
+                     NoFileChosen);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Export RSLogix5000 Aliases");
+    EXPECT_EQ(Control<QLineEdit>(&dialog, "FileName")->text(), "/srv/plant/TelvaAbRioAlias.csv");
+    EXPECT_EQ(Control<QLineEdit>(&dialog, "AliasPrefix")->text(), "RIO_");
+    EXPECT_EQ(Control<QLineEdit>(&dialog, "BaseTag")->text(), "Line3");
+    auto* inputOnly = Control<QCheckBox>(&dialog, "InputOnly");
+    auto* diag = Control<QCheckBox>(&dialog, "DiagCounters");
+    EXPECT_EQ(inputOnly->text(), "&Input Only");
+    EXPECT_FALSE(inputOnly->isChecked());
+    EXPECT_EQ(diag->text(), "&Diagnostic Counters");
+    EXPECT_TRUE(diag->isChecked());
+    EXPECT_EQ(Control<QPushButton>(&dialog, "Browse")->text(), "...");
+}
+
+TEST(ExpDialog, TheBrowseButtonStartsFromTheNameAndTakesTheChosenPath) {
+    RecordingPrompter prompter;
+    QString startedWith;
+    ExpDialog dialog(MakeExpDlg("/a/old.csv", "Line3"), prompter, nullptr,
+                     [&](QWidget*, const QString& current) {
+                         startedWith = current;
+                         return QString("/b/new.csv");
+                     });
+    dialog.show();
+    Click(&dialog, "Browse");
+    EXPECT_EQ(startedWith, "/a/old.csv");
+    EXPECT_EQ(Control<QLineEdit>(&dialog, "FileName")->text(), "/b/new.csv");
+    EXPECT_TRUE(dialog.isVisible()); // choosing a file does not close the dialog
+
+    TypeInto(Control<QLineEdit>(&dialog, "AliasPrefix"), "L3_");
+    TypeInto(Control<QLineEdit>(&dialog, "BaseTag"), "Rio1");
+    QTest::mouseClick(Control<QCheckBox>(&dialog, "InputOnly"), Qt::LeftButton);
+    QTest::mouseClick(Control<QCheckBox>(&dialog, "DiagCounters"), Qt::LeftButton);
+    Click(&dialog, "OK");
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Values().FileName, "/b/new.csv");
+    EXPECT_EQ(dialog.Values().AliasPrefix, "L3_");
+    EXPECT_EQ(dialog.Values().BaseTag, "Rio1");
+    EXPECT_TRUE(dialog.Values().InputOnly);
+    EXPECT_FALSE(dialog.Values().DiagCounters);
+}
+
+TEST(ExpDialog, TypingStopsAtEachLimit) {
+    RecordingPrompter prompter;
+    ExpDialog dialog(MakeExpDlg("", ""), prompter, nullptr, NoFileChosen);
+    dialog.show();
+    TypeInto(Control<QLineEdit>(&dialog, "AliasPrefix"), QString(20, 'p'));
+    TypeInto(Control<QLineEdit>(&dialog, "BaseTag"), QString(45, 't'));
+    TypeInto(Control<QLineEdit>(&dialog, "FileName"), QString(130, 'f'));
+    Click(&dialog, "OK");
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Values().AliasPrefix, std::string(15, 'p'));
+    EXPECT_EQ(dialog.Values().BaseTag, std::string(39, 't'));
+    EXPECT_EQ(dialog.Values().FileName, std::string(120, 'f'));
+}
+
+TEST(ExpDialog, ALongRememberedPathMakesOkFailUntilShortened) {
+    RecordingPrompter prompter;
+    std::string longPath = "/" + std::string(130, 'd') + "/TelvaAbRioAlias.csv";
+    ExpDialog dialog(MakeExpDlg(longPath, "Line3"), prompter, nullptr, NoFileChosen);
+    dialog.show();
+    EXPECT_EQ(Control<QLineEdit>(&dialog, "FileName")->text().toStdString(), longPath);
+    prompter.Script({MsgAnswer::Ok});
+    Click(&dialog, "OK");
+    ASSERT_EQ(prompter.Boxes.size(), 1u);
+    EXPECT_EQ(prompter.Boxes[0],
+              (RecordedBox{"Please enter no more than 120 characters.", "Corvane",
+                           MsgButtons::Ok, MsgIcon::Exclamation}));
+    EXPECT_TRUE(StillOpen(dialog));
+
+    TypeInto(Control<QLineEdit>(&dialog, "FileName"), "/tmp/a.csv");
+    Click(&dialog, "OK");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Values().FileName, "/tmp/a.csv");
+}
+
+TEST(ExpDialog, CancelHandsNothingBack) {
+    RecordingPrompter prompter;
+    ExpDialog dialog(MakeExpDlg("/a.csv", "Line3"), prompter, nullptr, NoFileChosen);
+    dialog.show();
+    TypeInto(Control<QLineEdit>(&dialog, "BaseTag"), "Other");
+    Click(&dialog, "Cancel");
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.Values().BaseTag, "Line3");
+}

@@ -1,0 +1,51 @@
+#include "DialogParts.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QString ToQt(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::string FromQt(const QString& text) {
+    return text.toStdString();
+}
+
+QLabel* MakeLabel(const char* text, QWidget* buddy) {
+    auto* label = new QLabel(QString::fromUtf8(text));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QPushButton* AddOkCancel(QDialog* dialog, QGridLayout* grid, int column) {
+    auto* ok = new QPushButton(QObject::tr("OK"));
+    ok->setObjectName("OK");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QObject::tr("Cancel"));
+    cancel->setObjectName("Cancel");
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* column_ = new QVBoxLayout;
+    column_->addWidget(ok);
+    column_->addWidget(cancel);
+    column_->addStretch();
+    grid->addLayout(column_, 0, column, grid->rowCount() > 0 ? grid->rowCount() : 1, 1);
+    return ok;
+}
+
+QPushButton* OkButton(QDialog* dialog) {
+    return dialog->findChild<QPushButton*>("OK");
+}
+
+void SetDialogUnitsSize(QDialog* dialog, int widthDu, int heightDu) {
+    // A dialog unit is a quarter of the average character width across and an
+    // eighth of the character height down.
+    QFontMetrics metrics(dialog->font());
+    int charWidth = metrics.averageCharWidth();
+    int charHeight = metrics.height();
+    dialog->resize(widthDu * charWidth / 4, heightDu * charHeight / 8);
+}

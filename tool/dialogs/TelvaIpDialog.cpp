@@ -1,0 +1,48 @@
+#include "TelvaIpDialog.h"
+
+#include "DialogParts.h"
+#include "IpAddressEdit.h"
+#include "MessageBoxPrompter.h"
+#include "PlatformNotices.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+
+TelvaIpDialog::TelvaIpDialog(const CTelvaIP& values, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), values_(values), prompter_(prompter), address_(new IpAddressEdit) {
+    setWindowTitle(TelvaIpDlgTitle);
+    address_->setObjectName("TelvaIp");
+    address_->SetFields(IpFieldsFromAddress(values.Address));
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(MakeLabel("TELVA IP :", address_->Field(0)), 0, 0);
+    grid->addWidget(address_, 0, 1);
+    AddOkCancel(this, grid, 2);
+    SetDialogUnitsSize(this, 153, 61);
+}
+
+void TelvaIpDialog::accept() {
+    std::uint32_t address = 0;
+    std::string refusal = ReadIpFields(address_->Fields(), address);
+    if (!refusal.empty()) {
+        prompter_.Ask(refusal, ProgramName, MsgButtons::Ok, MsgIcon::None);
+        address_->Field(0)->setFocus();
+        return;
+    }
+    values_.Address = address;
+    QDialog::accept();
+}
+
+bool RunTelvaIpDialog(QWidget* parent, CTelvaIP& values, Prompter& prompter) {
+    TelvaIpDialog dialog(values, prompter, parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    values = dialog.Values();
+    return true;
+}
+
+bool RunTelvaIpDialog(QWidget* parent, CTelvaIP& values) {
+    MessageBoxPrompter prompter(parent);
+    return RunTelvaIpDialog(parent, values, prompter);
+}
