@@ -45,12 +45,27 @@ inline QStringList Entries(const QComboBox* combo) {
     return entries;
 }
 
+// Types text into a widget, one key per character; also characters that
+// have no key of their own on the test keyboard.
+inline void TypeText(QWidget* widget, const QString& text) {
+    for (QChar c : text) {
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Types text wherever the dialog's keyboard focus is, following it as it moves.
+inline void TypeAtFocus(QWidget* dialog, const QString& text) {
+    for (QChar c : text) {
+        TypeText(dialog->focusWidget(), QString(c));
+    }
+}
+
 // Replaces an edit's text by typing.
 inline void TypeInto(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
+    TypeText(edit, text);
 }
 
 inline void Click(QWidget* dialog, const char* button) {

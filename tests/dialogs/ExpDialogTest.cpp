@@ -1,5 +1,5 @@
-#include "DialogDriving.h"
 #include "ExpDialog.h"
+#include "DialogDriving.h"
 #include "support/RecordingShell.h"
 
 #include <QCheckBox>
@@ -79,9 +79,8 @@ TEST(ExpDialog, ALongRememberedPathMakesOkFailUntilShortened) {
     prompter.Script({MsgAnswer::Ok});
     Click(&dialog, "OK");
     ASSERT_EQ(prompter.Boxes.size(), 1u);
-    EXPECT_EQ(prompter.Boxes[0],
-              (RecordedBox{"Please enter no more than 120 characters.", "Corvane",
-                           MsgButtons::Ok, MsgIcon::Exclamation}));
+    EXPECT_EQ(prompter.Boxes[0], (RecordedBox{"Please enter no more than 120 characters.",
+                                              "Corvane", MsgButtons::Ok, MsgIcon::Exclamation}));
     EXPECT_TRUE(StillOpen(dialog));
 
     TypeInto(Control<QLineEdit>(&dialog, "FileName"), "/tmp/a.csv");

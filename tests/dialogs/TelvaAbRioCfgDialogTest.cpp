@@ -1,5 +1,5 @@
-#include "DialogDriving.h"
 #include "TelvaAbRioCfgDialog.h"
+#include "DialogDriving.h"
 #include "support/RecordingShell.h"
 
 #include <QCheckBox>
@@ -53,9 +53,8 @@ TEST(TelvaAbRioCfgDialog, ANameTooLongForTheFieldIsRefused) {
     prompter.Script({MsgAnswer::Ok});
     Click(&dialog, "OK");
     ASSERT_EQ(prompter.Boxes.size(), 1u);
-    EXPECT_EQ(prompter.Boxes[0],
-              (RecordedBox{"Please enter no more than 31 characters.", "Corvane", MsgButtons::Ok,
-                           MsgIcon::Exclamation}));
+    EXPECT_EQ(prompter.Boxes[0], (RecordedBox{"Please enter no more than 31 characters.", "Corvane",
+                                              MsgButtons::Ok, MsgIcon::Exclamation}));
     EXPECT_TRUE(StillOpen(dialog));
 }
 

@@ -1,6 +1,6 @@
+#include "TelvaIpDialog.h"
 #include "DialogDriving.h"
 #include "IpAddressEdit.h"
-#include "TelvaIpDialog.h"
 #include "support/RecordingShell.h"
 
 namespace {
@@ -31,10 +31,13 @@ TEST(TelvaIpDialog, TypingADottedAddressFillsTheFourFields) {
     dialog.show();
     ClearFields(dialog);
     Field(dialog, 0)->setFocus();
-    QTest::keyClicks(Field(dialog, 0), "192.168.");
-    QTest::keyClicks(Field(dialog, 2), "7.");
-    QTest::keyClicks(Field(dialog, 3), "21x"); // letters are not taken
+    // A third digit moves on by itself and the "." after it does nothing more;
+    // "." after fewer digits moves on; letters are not taken.
+    TypeAtFocus(&dialog, "192.168.7.2x1");
+    EXPECT_EQ(Field(dialog, 0)->text(), "192");
     EXPECT_EQ(Field(dialog, 1)->text(), "168");
+    EXPECT_EQ(Field(dialog, 2)->text(), "7");
+    EXPECT_EQ(Field(dialog, 3)->text(), "21");
     Click(&dialog, "OK");
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Values().Address, 0xC0A80715u);
@@ -45,8 +48,8 @@ TEST(TelvaIpDialog, MissingNumbersCountAsZero) {
     TelvaIpDialog dialog(CTelvaIP{0x01020304}, prompter);
     dialog.show();
     ClearFields(dialog);
-    QTest::keyClicks(Field(dialog, 0), "10");
-    QTest::keyClicks(Field(dialog, 3), "5");
+    TypeText(Field(dialog, 0), "10");
+    TypeText(Field(dialog, 3), "5");
     Click(&dialog, "OK");
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Values().Address, 0x0A000005u);
@@ -60,8 +63,8 @@ TEST(TelvaIpDialog, AnEmptyFieldIsRefused) {
     prompter.Script({MsgAnswer::Ok});
     Click(&dialog, "OK");
     ASSERT_EQ(prompter.Boxes.size(), 1u);
-    EXPECT_EQ(prompter.Boxes[0], (RecordedBox{"IP Address Invalid", "Corvane", MsgButtons::Ok,
-                                              MsgIcon::None}));
+    EXPECT_EQ(prompter.Boxes[0],
+              (RecordedBox{"IP Address Invalid", "Corvane", MsgButtons::Ok, MsgIcon::None}));
     EXPECT_TRUE(StillOpen(dialog));
     EXPECT_EQ(dialog.Values().Address, 0x0A000001u);
 }

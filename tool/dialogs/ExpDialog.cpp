@@ -72,8 +72,8 @@ void ExpDialog::Browse() {
     if (chosen.isEmpty()) {
         return;
     }
-    fileName_->setMaxLength(std::max(static_cast<int>(ExpFileNameMaxChars),
-                                     static_cast<int>(chosen.size())));
+    fileName_->setMaxLength(
+        std::max(static_cast<int>(ExpFileNameMaxChars), static_cast<int>(chosen.size())));
     fileName_->setText(chosen);
 }
 

@@ -56,12 +56,20 @@ bool IpAddressEdit::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     }
     auto* key = static_cast<QKeyEvent*>(event);
-    for (int i = 0; i < 3; ++i) {
-        if (watched == fields_[i] && key->text() == ".") {
+    if (key->text() != ".") {
+        return QWidget::eventFilter(watched, event);
+    }
+    // "." after a number moves on; right after a full field moved on by
+    // itself it is swallowed, so that "192.168.1.1" types naturally.
+    for (int i = 0; i < 4; ++i) {
+        if (watched != fields_[i]) {
+            continue;
+        }
+        if (i < 3 && !fields_[i]->text().isEmpty()) {
             fields_[i + 1]->setFocus();
             fields_[i + 1]->selectAll();
-            return true;
         }
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -28,10 +28,10 @@ QGroupBox* MakeGroup(const char* title, QComboBox* block, QComboBox* offset) {
 
 MapDialog::MapDialog(const RioConfigModel& model, const CMapDlg& values, QWidget* parent)
     : QDialog(parent), model_(model), values_(values),
-      input_{Dir::Input, MakeCombo("InpBlock"), MakeCombo("InpOffset"), {}},
+      working_(values), input_{Dir::Input, MakeCombo("InpBlock"), MakeCombo("InpOffset"), {}},
       output_{Dir::Output, MakeCombo("OutBlock"), MakeCombo("OutOffset"), {}}, ok_(nullptr) {
-    MapDlgOpen(model_, values_);
-    setWindowTitle(ToQt(values_.Title));
+    MapDlgOpen(model_, working_);
+    setWindowTitle(ToQt(working_.Title));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(MakeGroup("Input Mapping", input_.Block, input_.Offset), 0, 0);
@@ -42,7 +42,7 @@ MapDialog::MapDialog(const RioConfigModel& model, const CMapDlg& values, QWidget
         for (unsigned block = 0; block < BlockCount; ++block) {
             side->Block->addItem(ToQt(MapBlockEntryText(block)));
         }
-        int block = side->Direction == Dir::Input ? values_.InpBlk : values_.OutBlk;
+        int block = side->Direction == Dir::Input ? working_.InpBlk : working_.OutBlk;
         side->Block->setCurrentIndex(block);
         FillOffsets(*side);
         connect(side->Block, &QComboBox::activated, this,
@@ -55,40 +55,41 @@ MapDialog::MapDialog(const RioConfigModel& model, const CMapDlg& values, QWidget
 }
 
 void MapDialog::FillOffsets(Side& side) {
-    side.Candidates = MapDlgCandidates(model_, side.Direction, values_);
-    unsigned length = side.Direction == Dir::Input ? values_.InpLen : values_.OutLen;
+    side.Candidates = MapDlgCandidates(model_, side.Direction, working_);
+    unsigned length = side.Direction == Dir::Input ? working_.InpLen : working_.OutLen;
     side.Offset->clear();
     for (unsigned i = 0; i < side.Candidates.Count; ++i) {
         side.Offset->addItem(ToQt(MapOffsetEntryText(side.Candidates.Offsets[i], length)));
     }
-    int offset = side.Direction == Dir::Input ? values_.InpOfs : values_.OutOfs;
+    int offset = side.Direction == Dir::Input ? working_.InpOfs : working_.OutOfs;
     side.Offset->setCurrentIndex(MapDlgCandidateIndex(side.Candidates, offset));
 }
 
 void MapDialog::ChooseBlock(Side& side, int index) {
-    int current = side.Direction == Dir::Input ? values_.InpBlk : values_.OutBlk;
+    int current = side.Direction == Dir::Input ? working_.InpBlk : working_.OutBlk;
     if (index == current) {
         return;
     }
-    MapDlgChooseBlock(values_, side.Direction, index);
+    MapDlgChooseBlock(working_, side.Direction, index);
     FillOffsets(side);
     UpdateOk();
 }
 
 void MapDialog::ChooseOffset(Side& side, int index) {
-    MapDlgChooseOffset(values_, side.Direction, side.Candidates, index);
+    MapDlgChooseOffset(working_, side.Direction, side.Candidates, index);
     UpdateOk();
 }
 
 void MapDialog::UpdateOk() {
-    ok_->setEnabled(MapDlgOkEnabled(values_));
+    ok_->setEnabled(MapDlgOkEnabled(working_));
 }
 
 void MapDialog::accept() {
-    if (!MapDlgOkEnabled(values_)) {
+    if (!MapDlgOkEnabled(working_)) {
         return; // Enter on a disabled OK does not close the dialog.
     }
-    MapDlgFinish(values_);
+    MapDlgFinish(working_);
+    values_ = working_;
     QDialog::accept();
 }
 

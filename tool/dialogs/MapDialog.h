@@ -33,7 +33,8 @@ class MapDialog : public QDialog {
     void UpdateOk();
 
     const RioConfigModel& model_;
-    CMapDlg values_;
+    CMapDlg values_;  // what OK hands back
+    CMapDlg working_; // what the lists show
     Side input_;
     Side output_;
     QPushButton* ok_;

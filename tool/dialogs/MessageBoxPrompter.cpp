@@ -65,7 +65,7 @@ MsgAnswer MessageBoxPrompter::Ask(const std::string& text, const std::string& ca
     if (parent == nullptr) {
         parent = parent_;
     }
-    QMessageBox box(IconFor(icon), QString::fromStdString(caption),
-                    QString::fromStdString(text), ButtonsFor(buttons), parent);
+    QMessageBox box(IconFor(icon), QString::fromStdString(caption), QString::fromStdString(text),
+                    ButtonsFor(buttons), parent);
     return AnswerFor(box.exec());
 }
