@@ -41,11 +41,12 @@ std::string SlotPrefix(unsigned btIndex) {
 } // namespace
 
 std::string RootLabel(const RioConfigModel& model) {
-    std::string label = "RIO Config - [" + FieldText(model.Cfg.TelvaName, NameChars) + "] - " +
-                        BaudText(model.Cfg.BaudCode) + " Baud - Required Connections: 0";
+    std::string label = "RIO Config - [";
+    label.append(FieldText(model.Cfg.TelvaName, NameChars)).append("] - ");
+    label.append(BaudText(model.Cfg.BaudCode)).append(" Baud - Required Connections: 0");
     for (unsigned b = 1; b < BlockCount; ++b) {
         if (model.BlockInUse[b]) {
-            label += " " + std::to_string(b);
+            label.append(" ").append(std::to_string(b));
         }
     }
     return label;
@@ -58,7 +59,9 @@ std::string RackLabel(const RioConfigModel& model, unsigned rack) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "Rack %02o - ", rack);
     const MapEntry& e = model.Cfg.RackMapTbl[rack];
-    return buf + InputPart(e) + " - " + OutputPart(e);
+    std::string label = buf;
+    label.append(InputPart(e)).append(" - ").append(OutputPart(e));
+    return label;
 }
 
 std::string PartialRackLabel(const RioConfigModel& model, unsigned segIndex) {
@@ -76,11 +79,12 @@ std::string SlotLabel(const RioConfigModel& model, unsigned btIndex) {
     if (btIndex >= BtCount) {
         return "";
     }
+    std::string label = SlotPrefix(btIndex);
     if (!IsBtPresent(model, btIndex)) {
-        return SlotPrefix(btIndex) + "Discrete";
+        return label.append("Discrete");
     }
     const BtModRec& rec = model.Cfg.BtMod[btIndex];
     const MapEntry& e = model.Cfg.BtMapTbl[btIndex];
-    return SlotPrefix(btIndex) + FieldText(rec.Type, TypeChars) + " - " + InputPart(e) + " - " +
-           OutputPart(e);
+    label.append(FieldText(rec.Type, TypeChars)).append(" - ").append(InputPart(e));
+    return label.append(" - ").append(OutputPart(e));
 }

@@ -33,7 +33,7 @@ std::string ParseMode(char*& c, BtModRec& rec) {
     } else {
         return FormatText("BT Module Mode Invalid '%s' (Auto, SemiAuto, Manual)", c);
     }
-    return "";
+    return {};
 }
 
 std::string ParseType(char*& c, BtModRec& rec) {
@@ -54,7 +54,7 @@ std::string ParseType(char*& c, BtModRec& rec) {
     std::memset(rec.Type, 0, TypeChars);
     std::memcpy(rec.Type, type, length);
     ++c;
-    return "";
+    return {};
 }
 
 std::string ParseLimited(char*& c, const char* parseError, const char* invalid, std::uint32_t max,
@@ -71,20 +71,25 @@ std::string ParseCfgWords(char*& c, BtModDraft& d) {
     if (!error.empty()) {
         return error;
     }
+    // The longest lines of a file are made of these words: one tokenizer
+    // call per word on the good path.
     for (unsigned w = 0; w < d.Rec.CfgLen; ++w) {
-        SkipBlanks(c);
-        if (*c == '\0') {
-            return "BT Module - Not enough Cfg Data ''";
-        }
         std::uint32_t value = 0;
-        error = ParseLimited(c, "BT Module CfgData Parse Error '%s'",
-                             "BT Module CfgData Invalid '%x' (0x0000-0xffff)", 0xFFFF, value);
+        error = ParseNumber(c, value);
         if (!error.empty()) {
-            return error;
+            // ParseNumber has skipped the blanks: standing on the end of the
+            // line means the words ran out.
+            if (*c == '\0') {
+                return "BT Module - Not enough Cfg Data ''";
+            }
+            return FormatText("BT Module CfgData Parse Error '%s'", error.c_str());
+        }
+        if (value > 0xFFFF) {
+            return FormatText("BT Module CfgData Invalid '%x' (0x0000-0xffff)", value);
         }
         d.Words[w] = static_cast<std::uint16_t>(value);
     }
-    return "";
+    return {};
 }
 
 std::string ParseParameter(char*& c, BtModDraft& d) {
@@ -141,7 +146,7 @@ std::string ParseParameter(char*& c, BtModDraft& d) {
     if (StartsWithKeyword(c, "CfgForce")) {
         c += 8;
         rec.BtFlags |= BtFlagCfgForce;
-        return "";
+        return {};
     }
     return FormatText("BT Module Parameter Name Invalid '%s' (Mode=, Type=, BtrLen=, BtwLen=, "
                       "BtrTme=, BtwTme=, CfgLen=)",
@@ -199,5 +204,5 @@ std::string ParseBtModLine(RioConfigModel& model, char* c) {
     }
     model.Cfg.BtMod[bt] = d.Rec;
     std::memcpy(model.CfgDataTbl[bt], d.Words, sizeof d.Words);
-    return "";
+    return {};
 }

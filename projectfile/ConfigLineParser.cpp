@@ -36,7 +36,7 @@ std::string ParseTelvaName(RioConfigModel& model, char* c) {
     }
     std::memset(model.Cfg.TelvaName, 0, NameChars);
     std::memcpy(model.Cfg.TelvaName, name, length);
-    return "";
+    return {};
 }
 
 std::string ParseBaud(RioConfigModel& model, char* c) {
@@ -49,7 +49,7 @@ std::string ParseBaud(RioConfigModel& model, char* c) {
     for (std::uint8_t code = 0; code < 3; ++code) {
         if (StartsWithKeyword(c, texts[code])) {
             model.Cfg.BaudCode = code;
-            return "";
+            return {};
         }
     }
     return FormatText("Invalid Baud Rate '%s' (57k, 115k or 230k)", c);
@@ -110,7 +110,7 @@ std::string ApplyMapping(RioConfigModel& model, Dir dir, unsigned length, unsign
     MarkRange(model, dir, length, block, offset);
     entryBlk = static_cast<std::uint8_t>(block);
     entryOfs = static_cast<std::uint8_t>(offset);
-    return "";
+    return {};
 }
 
 struct RackMapTexts {
@@ -262,7 +262,7 @@ std::string ParseBtMap(RioConfigModel& model, char* c, Dir dir) {
 std::string ParseConfigLine(RioConfigModel& model, char* cursor) {
     char* c = cursor;
     if (StartsWithKeyword(c, "LedBanner")) {
-        return "";
+        return {};
     }
     if (StartsWithKeyword(c, "TelvaName")) {
         return ParseTelvaName(model, c + 9);
@@ -272,7 +272,7 @@ std::string ParseConfigLine(RioConfigModel& model, char* cursor) {
     }
     if (EqualsIgnoringCase(c, "LedDebugMode")) {
         model.Cfg.CfgFlags |= CfgFlagLedDebugMode;
-        return "";
+        return {};
     }
     if (StartsWithKeyword(c, "Rack")) {
         return ParseRack(model, c + 4);

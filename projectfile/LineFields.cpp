@@ -5,8 +5,19 @@
 
 namespace {
 
+struct LowerTable {
+    char Lower[256] = {};
+    constexpr LowerTable() {
+        for (unsigned c = 0; c < 256; ++c) {
+            Lower[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+    }
+};
+
+constexpr LowerTable Case;
+
 char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return Case.Lower[static_cast<unsigned char>(c)];
 }
 
 } // namespace
@@ -19,7 +30,7 @@ std::string ExpectComma(char*& cursor, const char* expectedText) {
     }
     ++cursor;
     if (c == ',') {
-        return "";
+        return {};
     }
     return FormatText(expectedText, cursor);
 }
@@ -29,7 +40,7 @@ std::string ReadNumber(char*& cursor, const char* parseErrorText, std::uint32_t&
     if (!error.empty()) {
         return FormatText(parseErrorText, error.c_str());
     }
-    return "";
+    return {};
 }
 
 std::string ReadField(char*& cursor, const NumberField& field, std::uint32_t& value) {

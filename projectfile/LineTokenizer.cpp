@@ -2,43 +2,64 @@
 
 namespace {
 
+// Character classes by table: the readers call these for every character.
+enum : unsigned char { ClassBlank = 1, ClassWord = 2 };
+
+constexpr unsigned char NoDigit = 0xFF;
+
+struct CharTables {
+    unsigned char Class[256] = {};
+    unsigned char Digit[256] = {};
+    constexpr CharTables() {
+        for (unsigned c = 0; c < 256; ++c) {
+            Digit[c] = NoDigit;
+        }
+        for (char c : {' ', '\t', '\r', '\n', '\v', '\f'}) {
+            Class[static_cast<unsigned char>(c)] = ClassBlank;
+        }
+        for (unsigned c = '0'; c <= '9'; ++c) {
+            Class[c] = ClassWord;
+            Digit[c] = static_cast<unsigned char>(c - '0');
+        }
+        for (unsigned c = 'a'; c <= 'z'; ++c) {
+            Class[c] = ClassWord;
+            Class[c - 'a' + 'A'] = ClassWord;
+        }
+        for (unsigned c = 'a'; c <= 'f'; ++c) {
+            Digit[c] = static_cast<unsigned char>(c - 'a' + 10);
+            Digit[c - 'a' + 'A'] = static_cast<unsigned char>(c - 'a' + 10);
+        }
+        Class[static_cast<unsigned char>('_')] = ClassWord;
+        Class[static_cast<unsigned char>('-')] = ClassWord;
+    }
+};
+
+constexpr CharTables Tables;
+
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-bool IsLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
+    return Tables.Class[static_cast<unsigned char>(c)] == ClassBlank;
 }
 
 // The characters a number may carry glued to its end and that are eaten with it.
 bool IsWordChar(char c) {
-    return IsLetter(c) || IsDigit(c) || c == '_' || c == '-';
+    return Tables.Class[static_cast<unsigned char>(c)] == ClassWord;
 }
 
 int DigitValue(char c, unsigned base) {
-    int v = -1;
-    if (IsDigit(c)) {
-        v = c - '0';
-    } else if (c >= 'a' && c <= 'f') {
-        v = c - 'a' + 10;
-    } else if (c >= 'A' && c <= 'F') {
-        v = c - 'A' + 10;
-    }
-    return v >= 0 && static_cast<unsigned>(v) < base ? v : -1;
+    unsigned v = Tables.Digit[static_cast<unsigned char>(c)];
+    return v < base ? static_cast<int>(v) : -1;
 }
 
 bool StartsWithPrefix(const char* p, char letter) {
-    return p[0] == '0' && (p[1] == letter || p[1] == letter - 'a' + 'A');
+    return p[0] == '0' && (p[1] | 0x20) == letter;
 }
 
 // Optional blanks and sign, then digits of the base. A value that does not
 // fit 32 bits (above 0xFFFFFFFF, or below -0x80000000) is refused rather than
 // wrapped, so that 4294967296 can never pass a range check as 0.
-bool ReadDigits(char*& cursor, unsigned base, std::uint32_t& value) {
+// Inlined so that each notation gets its own loop with a constant base: the
+// configuration words of a large project are thousands of these.
+[[gnu::always_inline]] inline bool ReadDigits(char*& cursor, unsigned base, std::uint32_t& value) {
     char* p = cursor;
     while (IsBlank(*p)) {
         ++p;
@@ -81,57 +102,65 @@ bool OctalCharsValid(const char* p) {
 
 } // namespace
 
+// The cursor is walked in a local: stores through a char pointer could
+// alias the cursor itself and would keep it out of a register.
 void SkipBlanks(char*& cursor) {
-    while (IsBlank(*cursor)) {
-        ++cursor;
+    char* p = cursor;
+    while (IsBlank(*p)) {
+        ++p;
     }
-    if (*cursor == ';') {
-        *cursor = '\0';
+    if (*p == ';') {
+        *p = '\0';
     }
+    cursor = p;
 }
 
 void SkipToQuote(char*& cursor) {
-    while (*cursor != '\0' && *cursor != '"') {
-        ++cursor;
+    char* p = cursor;
+    while (*p != '\0' && *p != '"') {
+        ++p;
     }
+    cursor = p;
 }
 
 void SkipToBracket(char*& cursor) {
-    while (*cursor != '\0' && *cursor != ']') {
-        ++cursor;
+    char* p = cursor;
+    while (*p != '\0' && *p != ']') {
+        ++p;
     }
+    cursor = p;
+}
+
+// Kept out of the way of the reading path.
+std::string NumberError(const char* notation, const char* start) {
+    return std::string("Invalid ") + notation + " Numeric String " + start;
 }
 
 std::string ParseNumber(char*& cursor, std::uint32_t& value) {
     SkipBlanks(cursor);
-    char* start = cursor;
-    if (StartsWithPrefix(cursor, 'x')) {
-        char* p = cursor + 2;
+    char* const start = cursor;
+    char* p = start;
+    if (StartsWithPrefix(p, 'x')) {
+        p += 2;
         if (!ReadDigits(p, 16, value)) {
-            return std::string("Invalid Hex Numeric String ") + start;
+            return NumberError("Hex", start);
         }
-        cursor = p;
-    } else if (StartsWithPrefix(cursor, 'o')) {
-        char* p = cursor + 2;
+    } else if (StartsWithPrefix(p, 'o')) {
+        p += 2;
         if (!OctalCharsValid(p) || !ReadDigits(p, 8, value)) {
-            return std::string("Invalid Octal Numeric String ") + start;
+            return NumberError("Octal", start);
         }
-        cursor = p;
-    } else if (*cursor == '\'') {
-        ++cursor;
+    } else if (*p == '\'') {
+        ++p;
         // Plain char is signed here as on the module's home platform: codes
         // above 0x7F come out sign-extended.
-        value = static_cast<std::uint32_t>(
-            static_cast<std::int32_t>(static_cast<signed char>(*cursor)));
-    } else {
-        char* p = cursor;
-        if (!ReadDigits(p, 10, value)) {
-            return std::string("Invalid Decimal Numeric String ") + start;
-        }
-        cursor = p;
+        value = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(*p)));
+    } else if (!ReadDigits(p, 10, value)) {
+        return NumberError("Decimal", start);
     }
-    while (IsWordChar(*cursor)) {
-        ++cursor;
+    while (IsWordChar(*p)) {
+        ++p;
     }
-    return "";
+    cursor = p;
+    return {};
 }

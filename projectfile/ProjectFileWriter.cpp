@@ -4,14 +4,14 @@
 #include "BlockMapping.h"
 #include "CodeTexts.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
 // Lines are assembled here and handed to the stream in one piece. A BtMod
-// line with 64 configuration words is well below 1 KiB.
+// line with 64 configuration words is well below 1 KiB. The numbers are
+// formatted by hand: printf per field costs more than all the rest.
 class LineBuffer {
   public:
     void Add(const char* text, std::size_t length) {
@@ -19,16 +19,31 @@ class LineBuffer {
         Length += length;
     }
     void Add(const char* text) { Add(text, std::strlen(text)); }
-    void Printf(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-        va_list args;
-        va_start(args, format);
-        int n = std::vsnprintf(Text + Length, sizeof Text - Length, format, args);
-        va_end(args);
-        std::size_t room = sizeof Text - Length - 1;
-        Length +=
-            n < 0 ? 0 : (static_cast<std::size_t>(n) < room ? static_cast<std::size_t>(n) : room);
+
+    // "%<width>u": right-aligned, padded with blanks.
+    void AddUnsigned(unsigned value, unsigned width = 0) {
+        char digits[10];
+        unsigned n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        for (unsigned pad = n; pad < width; ++pad) {
+            Text[Length++] = ' ';
+        }
+        while (n > 0) {
+            Text[Length++] = digits[--n];
+        }
     }
-    // " 0x%04x" without a printf per word: the words dominate a large file.
+
+    // "0o%02o" of a rack number (0..62).
+    void AddRack(unsigned rack) {
+        Add("0o", 2);
+        Text[Length++] = static_cast<char>('0' + (rack >> 3));
+        Text[Length++] = static_cast<char>('0' + (rack & 7));
+    }
+
+    // " 0x%04x".
     void AddHexWord(std::uint16_t word) {
         static const char digits[] = "0123456789abcdef";
         char* p = Text + Length;
@@ -41,6 +56,7 @@ class LineBuffer {
         p[6] = digits[word & 0xF];
         Length += 7;
     }
+
     void WriteTo(std::ostream& out) {
         Add("\r\n", 2);
         out.write(Text, static_cast<std::streamsize>(Length));
@@ -57,6 +73,15 @@ std::size_t FieldLength(const char* field, std::size_t width) {
     return strnlen(field, width);
 }
 
+// "0o%02o, %u, %u": rack, I/O group, slot.
+void AddLocation(LineBuffer& line, unsigned bt) {
+    line.AddRack(BtRack(bt));
+    line.Add(", ");
+    line.AddUnsigned(BtIoGroup(bt));
+    line.Add(", ");
+    line.AddUnsigned(BtSlot(bt));
+}
+
 void WriteEmptyLine(std::ostream& out) {
     out.write("\r\n", 2);
 }
@@ -67,28 +92,42 @@ void WriteRackLines(const RioConfigModel& model, std::ostream& out, LineBuffer& 
         if (b == 0) {
             continue;
         }
-        line.Printf("Rack, 0o%02o, %u, %u", SegRack(s), SegModGrp(s) * 2,
-                    (b & EndModGrpMask) * 2u + 1);
+        line.Add("Rack, ");
+        line.AddRack(SegRack(s));
+        line.Add(", ");
+        line.AddUnsigned(SegModGrp(s) * 2);
+        line.Add(", ");
+        line.AddUnsigned((b & EndModGrpMask) * 2u + 1);
         line.WriteTo(out);
     }
 }
 
 void WriteBtModLine(const RioConfigModel& model, unsigned bt, std::ostream& out, LineBuffer& line) {
     const BtModRec& rec = model.Cfg.BtMod[bt];
-    line.Printf("BtMod, 0o%02o, %u, %u, Mode=%s, Type=\"", BtRack(bt), BtIoGroup(bt), BtSlot(bt),
-                ModeText(rec.Mode));
+    line.Add("BtMod, ");
+    AddLocation(line, bt);
+    line.Add(", Mode=");
+    line.Add(ModeText(rec.Mode));
+    line.Add(", Type=\"");
     std::size_t typeLength = FieldLength(rec.Type, TypeChars);
     line.Add(rec.Type, typeLength);
     line.Add("\"", 1);
     // Pads so that the lengths start in one column whatever the type.
     line.Add("                ", TypeChars - typeLength);
-    line.Printf(", BtrLen=%2u, BtwLen=%2u, BtrTme=%5u, BtwTme=%5u", unsigned{rec.BtrLen},
-                unsigned{rec.BtwLen}, unsigned{rec.BtrTme}, unsigned{rec.BtwTme});
+    line.Add(", BtrLen=");
+    line.AddUnsigned(rec.BtrLen, 2);
+    line.Add(", BtwLen=");
+    line.AddUnsigned(rec.BtwLen, 2);
+    line.Add(", BtrTme=");
+    line.AddUnsigned(rec.BtrTme, 5);
+    line.Add(", BtwTme=");
+    line.AddUnsigned(rec.BtwTme, 5);
     if (rec.CfgLen != 0) {
         if (rec.BtFlags & BtFlagCfgForce) {
             line.Add(", CfgForce");
         }
-        line.Printf(", CfgLen=%2u", unsigned{rec.CfgLen});
+        line.Add(", CfgLen=");
+        line.AddUnsigned(rec.CfgLen, 2);
         if (rec.Mode == BtModeAuto) {
             line.Add(",", 1);
             // A module row holds 64 words; a larger count from a module
@@ -102,17 +141,41 @@ void WriteBtModLine(const RioConfigModel& model, unsigned bt, std::ostream& out,
     line.WriteTo(out);
 }
 
+void WriteRackMapLine(const char* keyword, unsigned rack, unsigned block, unsigned offset,
+                      std::ostream& out, LineBuffer& line) {
+    line.Add(keyword);
+    line.AddRack(rack);
+    line.Add(", ");
+    line.AddUnsigned(block);
+    line.Add(", ");
+    line.AddUnsigned(offset, 3);
+    line.WriteTo(out);
+}
+
 void WriteRackMapLines(const RioConfigModel& model, Dir dir, std::ostream& out, LineBuffer& line) {
     for (unsigned r = 0; r < RackCount; ++r) {
         const MapEntry& e = model.Cfg.RackMapTbl[r];
         if (dir == Dir::Input && e.InpBlk != NotMapped) {
-            line.Printf("MapRackInp, 0o%02o, %u, %3u", r, unsigned{e.InpBlk}, unsigned{e.InpOfs});
-            line.WriteTo(out);
+            WriteRackMapLine("MapRackInp, ", r, e.InpBlk, e.InpOfs, out, line);
         } else if (dir == Dir::Output && e.OutBlk != NotMapped) {
-            line.Printf("MapRackOut, 0o%02o, %u, %3u", r, unsigned{e.OutBlk}, unsigned{e.OutOfs});
-            line.WriteTo(out);
+            WriteRackMapLine("MapRackOut, ", r, e.OutBlk, e.OutOfs, out, line);
         }
     }
+}
+
+// The text after ";" is the length of the range, for whoever reads the file.
+void WriteBtMapLine(const char* keyword, unsigned bt, unsigned block, unsigned offset,
+                    unsigned length, std::ostream& out, LineBuffer& line) {
+    line.Add(keyword);
+    AddLocation(line, bt);
+    line.Add(", ");
+    line.AddUnsigned(block);
+    line.Add(", ");
+    line.AddUnsigned(offset, 3);
+    line.Add(" ; Len=");
+    line.AddUnsigned(length, 3);
+    line.Add(" words");
+    line.WriteTo(out);
 }
 
 void WriteBtMapLines(const RioConfigModel& model, Dir dir, std::ostream& out, LineBuffer& line) {
@@ -120,15 +183,9 @@ void WriteBtMapLines(const RioConfigModel& model, Dir dir, std::ostream& out, Li
         const MapEntry& e = model.Cfg.BtMapTbl[bt];
         const BtModRec& rec = model.Cfg.BtMod[bt];
         if (dir == Dir::Input && e.InpBlk != NotMapped) {
-            line.Printf("MapBtModInp, 0o%02o, %u, %u, %u, %3u ; Len=%3u words", BtRack(bt),
-                        BtIoGroup(bt), BtSlot(bt), unsigned{e.InpBlk}, unsigned{e.InpOfs},
-                        rec.BtrLen + 2u);
-            line.WriteTo(out);
+            WriteBtMapLine("MapBtModInp, ", bt, e.InpBlk, e.InpOfs, BtInpLen(rec), out, line);
         } else if (dir == Dir::Output && e.OutBlk != NotMapped) {
-            line.Printf("MapBtModOut, 0o%02o, %u, %u, %u, %3u ; Len=%3u words", BtRack(bt),
-                        BtIoGroup(bt), BtSlot(bt), unsigned{e.OutBlk}, unsigned{e.OutOfs},
-                        rec.BtwLen + 2u);
-            line.WriteTo(out);
+            WriteBtMapLine("MapBtModOut, ", bt, e.OutBlk, e.OutOfs, BtOutLen(rec), out, line);
         }
     }
 }
@@ -147,7 +204,8 @@ void WriteProjectFile(const RioConfigModel& model, std::ostream& out) {
     line.WriteTo(out);
     WriteEmptyLine(out);
 
-    line.Printf("Baud, %s", BaudText(model.Cfg.BaudCode));
+    line.Add("Baud, ");
+    line.Add(BaudText(model.Cfg.BaudCode));
     line.WriteTo(out);
     WriteEmptyLine(out);
 
