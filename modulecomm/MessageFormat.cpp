@@ -1,0 +1,15 @@
+// printf-style formatting into a message text.
+#include "MessageFormat.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+std::string FormatMessage(const char* format, ...) {
+    // Every message of the library fits easily; a longer one is cut, not overrun.
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}

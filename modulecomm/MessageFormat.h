@@ -1,0 +1,6 @@
+#pragma once
+// printf-style formatting into a message text, checked by the compiler.
+
+#include <string>
+
+std::string FormatMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,110 @@
+// Socket error texts and the errno mapping.
+#include "SocketErrors.h"
+
+#include "MessageFormat.h"
+
+#include <cerrno>
+
+namespace {
+
+struct ErrorText {
+    int Error;
+    const char* Text;
+};
+
+constexpr ErrorText ErrorTexts[] = {
+    {10004, "Interrupted system call"},
+    {10009, "Bad file number"},
+    {10014, "Bad address"},
+    {10022, "Invalid argument"},
+    {10024, "Too many open files"},
+    {10035, "Operation would block"},
+    {10036, "Operation now in progress"},
+    {10037, "Operation already in progress"},
+    {10038, "Socket operation on nonsocket (TELVA Socket May be in use)"},
+    {10039, "Destination address required"},
+    {10040, "Message too long"},
+    {10041, "Protocol wrong type for socket"},
+    {10042, "Protocol not available"},
+    {10043, "Protocol not supported"},
+    {10044, "Socket type not supported"},
+    {10045, "Operation not supported on socket"},
+    {10046, "Protocol family not supported"},
+    {10047, "Address family not supported by protocol family"},
+    {10048, "Address already in use"},
+    {10049, "Cannot assign requested address"},
+    {10050, "Network is down"},
+    {10051, "Network is unreachable"},
+    {10052, "Network dropped connection on reset"},
+    {10053, "Software caused connection abort"},
+    {10054, "Connection reset by peer"},
+    {10055, "No buffer space available"},
+    {10056, "Socket is already connected"},
+    {10057, "Socket is not connected"},
+    {10058, "Cannot send after socket shutdown"},
+    {10059, "Too many references: cannot splice"},
+    {10060, "Connection timed out"},
+    {10061, "Connection refused"},
+    {10062, "Too many levels of symbolic links"},
+    {10063, "File name too long"},
+    {10064, "Host is down"},
+    {10065, "No route to host"},
+    {10091, "The network subsystem is unusable"},
+    {10092, "The Windows Sockets DLL cannot support this application"},
+    {10093, "Winsock not initialized WSAEDISCON 10101 Disconnect"},
+    {11001, "Host not found"},
+    {11002, "Nonauthoritative host not found"},
+    {11003, "Nonrecoverable error"},
+    {11004, "Valid name, no data record of requested type"},
+};
+
+struct ErrnoMapping {
+    int Errno;
+    int Error;
+};
+
+// EAGAIN and EWOULDBLOCK are the same value on Linux; both are listed in case.
+constexpr ErrnoMapping ErrnoMappings[] = {
+    {EINTR, 10004},        {EBADF, 10009},           {EACCES, 10013},
+    {EFAULT, 10014},       {EINVAL, 10022},          {EMFILE, 10024},
+    {ENFILE, 10024},       {EWOULDBLOCK, 10035},     {EAGAIN, 10035},
+    {EINPROGRESS, 10036},  {EALREADY, 10037},        {ENOTSOCK, 10038},
+    {EDESTADDRREQ, 10039}, {EMSGSIZE, 10040},        {EPROTOTYPE, 10041},
+    {ENOPROTOOPT, 10042},  {EPROTONOSUPPORT, 10043}, {ESOCKTNOSUPPORT, 10044},
+    {EOPNOTSUPP, 10045},   {EPFNOSUPPORT, 10046},    {EAFNOSUPPORT, 10047},
+    {EADDRINUSE, 10048},   {EADDRNOTAVAIL, 10049},   {ENETDOWN, 10050},
+    {ENETUNREACH, 10051},  {ENETRESET, 10052},       {ECONNABORTED, 10053},
+    {ECONNRESET, 10054},   {ENOBUFS, 10055},         {ENOMEM, 10055},
+    {EISCONN, 10056},      {ENOTCONN, 10057},        {ESHUTDOWN, 10058},
+    {EPIPE, 10058},        {ETOOMANYREFS, 10059},    {ETIMEDOUT, 10060},
+    {ECONNREFUSED, 10061}, {ELOOP, 10062},           {ENAMETOOLONG, 10063},
+    {EHOSTDOWN, 10064},    {EHOSTUNREACH, 10065},
+};
+
+} // namespace
+
+std::string SocketErrorText(int error) {
+    for (const ErrorText& entry : ErrorTexts) {
+        if (entry.Error == error) {
+            return entry.Text;
+        }
+    }
+    return FormatMessage("Unknown Socket Error %d", error);
+}
+
+int SocketErrorFromErrno(int errnoValue) {
+    for (const ErrnoMapping& entry : ErrnoMappings) {
+        if (entry.Errno == errnoValue) {
+            return entry.Error;
+        }
+    }
+    return errnoValue;
+}
+
+int ConnectErrorFromErrno(int errnoValue) {
+    if (errnoValue == EINPROGRESS || errnoValue == EALREADY || errnoValue == EWOULDBLOCK ||
+        errnoValue == EAGAIN) {
+        return SockErrWouldBlock;
+    }
+    return SocketErrorFromErrno(errnoValue);
+}

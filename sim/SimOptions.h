@@ -1,0 +1,26 @@
+#pragma once
+// telva-sim's command line, turned into the module it plays.
+
+#include "SimModule.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SimOptions {
+    std::string Bind = "127.0.0.1";
+    std::uint16_t Port = ModulePort;
+    std::string Type = "scanner";
+    std::string Name = "TELVA-SIM";
+    unsigned Generation = 4;
+    std::string StatePath;
+    std::string NetworkPath;
+    unsigned ScanPolls = 3;
+    int ScanBaud = -1;
+    std::vector<std::string> Faults;
+    std::uint32_t Seed = 0;
+    bool SeedGiven = false;
+};
+
+// Sets up module from the options; "" on success, else what is wrong.
+std::string BuildSimModule(const SimOptions& options, SimModule& module);

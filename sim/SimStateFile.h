@@ -1,0 +1,14 @@
+#pragma once
+// The scanner's stored image in a file, so that it survives a restart of
+// the simulator as the module's flash would.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Fills image from path. A missing file is no error (found = false);
+// a file of the wrong size is.
+std::string LoadSimState(const std::string& path, std::vector<std::uint8_t>& image, bool& found);
+// Written to a temporary file and renamed over path, so a crash never
+// leaves half an image behind.
+std::string SaveSimState(const std::string& path, const std::vector<std::uint8_t>& image);

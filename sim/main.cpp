@@ -1,0 +1,85 @@
+// telva-sim: a TELVA module on TCP port 42889, for demos, training and tests.
+// Prints one line per command received on stdout.
+#include "SimOptions.h"
+#include "SimServer.h"
+
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+SimServer* runningServer = nullptr;
+
+void StopOnSignal(int) {
+    if (runningServer != nullptr) {
+        runningServer->Stop();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    SimOptions options;
+    CLI::App app{"telva-sim: simulates a TELVA AB-RIO module on TCP port 42889"};
+    app.add_option("--bind", options.Bind, "address to listen on")->capture_default_str();
+    app.add_option("--port", options.Port, "TCP port")->capture_default_str();
+    app.add_option("--type", options.Type, "scanner, adapter, or a module type number")
+        ->capture_default_str();
+    app.add_option("--name", options.Name, "module name (up to 32 characters)")
+        ->capture_default_str();
+    app.add_option("--generation", options.Generation, "generation code (4 and up: TELVA2)")
+        ->capture_default_str();
+    app.add_option("--state", options.StatePath,
+                   "file that keeps the scanner's stored configuration image");
+    app.add_option("--network", options.NetworkPath,
+                   "project file whose racks and baud rate the auto-scan finds");
+    app.add_option("--scan-polls", options.ScanPolls, "polls until the auto-scan completes")
+        ->capture_default_str();
+    app.add_option("--scan-baud", options.ScanBaud, "baud code the auto-scan reports");
+    app.add_option("--fault", options.Faults,
+                   "status@CMD=WORD, stall[@CMD], close-after=N, fragment[=N], short-read, "
+                   "bad-pattern, bad-checksum, extra-message[@CMD], scan-fail, random=PERCENT");
+    auto* seed = app.add_option("--seed", options.Seed, "seed of the random faults");
+    CLI11_PARSE(app, argc, argv);
+    if (!seed->count()) {
+        options.Seed = static_cast<std::uint32_t>(std::time(nullptr));
+    }
+
+    SimModule module;
+    std::string error = BuildSimModule(options, module);
+    if (error.empty()) {
+        module.Random.seed(options.Seed);
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "telva-sim: %s\n", error.c_str());
+        return 2;
+    }
+
+    SimServer server(module, [](const std::string& line) {
+        std::fprintf(stdout, "%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+    error = server.Listen(options.Bind, options.Port);
+    if (!error.empty()) {
+        std::fprintf(stderr, "telva-sim: %s\n", error.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "telva-sim: %s module '%s' listening on %s:%u", options.Type.c_str(),
+                 options.Name.c_str(), options.Bind.c_str(), options.Port);
+    if (module.RandomFaultPercent > 0) {
+        std::fprintf(stderr, ", random faults on %u%% of replies, seed %u",
+                     module.RandomFaultPercent, options.Seed);
+    }
+    std::fprintf(stderr, "\n");
+
+    runningServer = &server;
+    std::signal(SIGINT, StopOnSignal);
+    std::signal(SIGTERM, StopOnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    server.Run();
+    runningServer = nullptr;
+    return 0;
+}
