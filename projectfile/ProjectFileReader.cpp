@@ -7,6 +7,7 @@
 #include "LineReader.h"
 #include "LineTokenizer.h"
 #include "ProjectFileWriter.h"
+#include "ProjectTemplateCheck.h"
 #include "Prompter.h"
 
 namespace {
@@ -27,17 +28,6 @@ bool Fail(ProjectReadError& error, const char* caption, std::string text, unsign
     error.Text = std::move(text);
     error.Line = line;
     return false;
-}
-
-// The template check of the BT modules; aborted gives false.
-// TEMPLATE CHECK SEAM: calls CheckProjectTemplates once the template loader is in.
-bool CheckTemplates(const RioConfigModel& model, const std::string& templatesDir,
-                    BtModTemplate& templateBuffer, Prompter& prompter) {
-    (void)model;
-    (void)templatesDir;
-    (void)templateBuffer;
-    (void)prompter;
-    return true;
 }
 
 } // namespace
@@ -81,7 +71,8 @@ bool ReadProjectFile(RioConfigModel& model, std::istream& in, const std::string&
     if (!ok) {
         prompter.Ask(error.Text, error.Caption, MsgButtons::Ok, MsgIcon::Stop);
     } else {
-        ok = CheckTemplates(model, templatesDir, templateBuffer, prompter);
+        ok = CheckProjectTemplates(model, templatesDir, templateBuffer, prompter) ==
+             TemplateCheckResult::Completed;
     }
     if (!ok) {
         ClearModel(model, &notify);

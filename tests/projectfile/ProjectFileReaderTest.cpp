@@ -8,6 +8,7 @@
 
 #include "Addressing.h"
 #include "BlockMapping.h"
+#include "BtModTemplate.h"
 #include "support/ModelInvariants.h"
 #include "support/RecordingShell.h"
 
@@ -33,10 +34,16 @@ Parsed Parse(const std::string& text) {
 
 const char* const Header = "TELVA-AB-RIO-Scanner\r\n";
 
-// These reads fail before any template is loaded.
+// The one template buffer, as the main frame keeps it: zeroed at the start.
 BtModTemplate& TemplateBuffer() {
-    alignas(8) static unsigned char storage[8];
-    return *reinterpret_cast<BtModTemplate*>(storage);
+    static auto buffer = std::make_unique<BtModTemplate>();
+    return *buffer;
+}
+
+const std::string FixtureTemplates = std::string(PROJECTFILE_FIXTURES) + "/Templates";
+
+std::istringstream ExampleStream() {
+    return std::istringstream(ReadFixture("example.TelvaAbRioScan"));
 }
 
 TEST(ProjectFileReader, ExampleGivesTheModelItWasWrittenFrom) {
@@ -245,6 +252,45 @@ TEST(ReadProjectFile, WrongHeaderShowsItsOwnCaption) {
     EXPECT_EQ(prompter.Boxes[0].Caption, "Parse AB-RIO Config File");
     EXPECT_EQ(prompter.Boxes[0].Text,
               "Error: File is a 'TELVA-AB-RIO-Adapter' configuration file - Line 1\r\n");
+}
+
+TEST(ReadProjectFile, SucceedsWhenEveryTemplateLoads) {
+    auto m = MakeEmptyModel();
+    RecordingPrompter prompter;
+    RecordingNotifications notify;
+    std::istringstream in = ExampleStream();
+    EXPECT_TRUE(ReadProjectFile(*m, in, FixtureTemplates, TemplateBuffer(), prompter, notify));
+    EXPECT_TRUE(prompter.Boxes.empty());
+    EXPECT_EQ(ModelDifference(*m, *MakeExampleModel()), "");
+    EXPECT_EQ(notify.Calls.back(), "RebuildTree");
+    EXPECT_STREQ(TemplateBuffer().Name, "IFE16");
+}
+
+const RecordedBox MissingTemplateBox{"Unable to Open BtModule Template File IFE16.BtModTpl\r\n",
+                                     "BT Module Template", MsgButtons::AbortRetryIgnore,
+                                     MsgIcon::Exclamation};
+
+TEST(ReadProjectFile, MissingTemplateIgnoredKeepsTheProject) {
+    auto m = MakeEmptyModel();
+    RecordingPrompter prompter;
+    RecordingNotifications notify;
+    prompter.Script({MsgAnswer::Retry, MsgAnswer::Ignore});
+    std::istringstream in = ExampleStream();
+    EXPECT_TRUE(ReadProjectFile(*m, in, "/nonexistent", TemplateBuffer(), prompter, notify));
+    EXPECT_EQ(prompter.Boxes, (std::vector<RecordedBox>{MissingTemplateBox, MissingTemplateBox}));
+    EXPECT_EQ(ModelDifference(*m, *MakeExampleModel()), "");
+}
+
+TEST(ReadProjectFile, MissingTemplateAbortedEmptiesTheProjectWithoutFurtherMessage) {
+    auto m = MakeEmptyModel();
+    RecordingPrompter prompter;
+    RecordingNotifications notify;
+    prompter.Script({MsgAnswer::Abort});
+    std::istringstream in = ExampleStream();
+    EXPECT_FALSE(ReadProjectFile(*m, in, "/nonexistent", TemplateBuffer(), prompter, notify));
+    EXPECT_EQ(prompter.Boxes, (std::vector<RecordedBox>{MissingTemplateBox}));
+    EXPECT_EQ(ModelDifference(*m, *MakeEmptyModel()), "");
+    EXPECT_EQ(notify.Calls.back(), "RebuildTree");
 }
 
 } // namespace

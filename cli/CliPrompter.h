@@ -1,0 +1,33 @@
+#pragma once
+// The message box on a terminal: every box becomes one line "CAPTION: TEXT"
+// on the error stream, and the answer comes from the command line: --yes
+// answers Yes/OK (else No/Cancel), --strict answers Abort (else Ignore).
+
+#include "Prompter.h"
+
+#include <ostream>
+
+struct CliOptions {
+    std::string TemplatesDir;
+    bool Yes = false;
+    bool Strict = false;
+};
+
+class CliPrompter : public Prompter {
+  public:
+    CliPrompter(const CliOptions& options, std::ostream& err) : Options(options), Err(err) {}
+
+    MsgAnswer Ask(const std::string& text, const std::string& caption, MsgButtons buttons,
+                  MsgIcon icon) override;
+
+    // What the answers did: a question answered No or Cancel, an Abort, or
+    // an error box (stop icon) shown since the last Reset.
+    bool Declined = false;
+    bool Aborted = false;
+    bool ErrorShown = false;
+    void Reset() { Declined = Aborted = ErrorShown = false; }
+
+  private:
+    const CliOptions& Options;
+    std::ostream& Err;
+};

@@ -1,0 +1,36 @@
+// corvane-cli: Corvane's project operations from the command line. Every
+// message box becomes a line "CAPTION: TEXT" on standard error; the exit
+// status is 0 on success, 1 when the operation failed or was refused, 2 on
+// a usage error.
+
+#include "CliContext.h"
+#include "ExePath.h"
+#include "ProjectCommands.h"
+
+#include <CLI/CLI.hpp>
+
+int main(int argc, char** argv) {
+    CliContext ctx;
+    ctx.Options.TemplatesDir = ExeDirectory() + "/Templates";
+
+    CLI::App app{"corvane-cli: batch work on TELVA AB-RIO scanner projects", "corvane-cli"};
+    app.set_version_flag("--version", "corvane-cli " TELVA_VERSION);
+    app.require_subcommand(1);
+    // Common options may also follow the command.
+    app.fallthrough();
+    app.add_option("--templates", ctx.Options.TemplatesDir,
+                   "folder of the BT module templates (default: Templates beside the program)");
+    app.add_flag("--yes", ctx.Options.Yes, "answer Yes to every question (default: No)");
+    app.add_flag("--strict", ctx.Options.Strict,
+                 "answer Abort when a template fails to load (default: Ignore)");
+
+    // One line per command group.
+    RegisterProjectCommands(app, ctx);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? ExitSuccess : ExitUsage;
+    }
+    return ctx.ExitCode;
+}

@@ -1,0 +1,195 @@
+// corvane-cli's project commands end to end: exact output, messages and exit
+// status on small hand-written projects. The default templates folder is the
+// one installed beside the program (the shipped templates).
+
+#include "CliRun.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string Small = Fixture("small.TelvaAbRioScan");
+
+TEST(CliCheck, PrintsTheSummary) {
+    CliResult r = RunCli({"check", Small});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, "racks: 2, partial racks: 2, BT modules: 2, unmapped items: 3\n");
+    EXPECT_EQ(r.Err, "");
+}
+
+TEST(CliCheck, EmptyFileIsAnEmptyProject) {
+    CliResult r = RunCli({"check", Fixture("empty.TelvaAbRioScan")});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, "racks: 0, partial racks: 0, BT modules: 0, unmapped items: 0\n");
+}
+
+TEST(CliCheck, RefusedLineIsReportedWithItsCaptionAndLine) {
+    CliResult r = RunCli({"check", Fixture("bad-rack.TelvaAbRioScan")});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, "Parse RIO Config File: Error: Rack Number Invalid '77' (0-0o76) - Line 3\n"
+                     "Corvane: Unexpected file format.\n");
+}
+
+TEST(CliCheck, WrongHeader) {
+    CliResult r = RunCli({"check", Fixture("small-tree.expected")});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Err, "Parse AB-RIO Config File: Error: File is not a 'TELVA-AB-RIO-Scanner' "
+                     "configuration file - Line 1\n"
+                     "Corvane: Unexpected file format.\n");
+}
+
+TEST(CliCheck, MissingFile) {
+    CliResult r = RunCli({"check", Fixture("no-such.TelvaAbRioScan")});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Err, "Corvane: Unable to open '" + Fixture("no-such.TelvaAbRioScan") +
+                         "': No such file or directory\n");
+}
+
+TEST(CliCheck, MissingTemplateIsIgnoredUnlessStrict) {
+    const std::string box =
+        "BT Module Template: Unable to Open BtModule Template File NOPE.BtModTpl\n";
+    CliResult r = RunCli({"check", Fixture("missing-template.TelvaAbRioScan")});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, "racks: 1, partial racks: 1, BT modules: 1, unmapped items: 2\n");
+    EXPECT_EQ(r.Err, box);
+
+    // Common options may stand before or after the command.
+    for (auto args :
+         {std::vector<std::string>{"--strict", "check", Fixture("missing-template.TelvaAbRioScan")},
+          std::vector<std::string>{"check", Fixture("missing-template.TelvaAbRioScan"),
+                                   "--strict"}}) {
+        r = RunCli(args);
+        EXPECT_EQ(r.Exit, 1);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(r.Err, box + "Corvane: Unexpected file format.\n");
+    }
+}
+
+TEST(CliCheck, TemplatesFolderCanBeNamed) {
+    CliResult r = RunCli({"--templates", "/nonexistent", "check", Small});
+    EXPECT_EQ(r.Exit, 0);
+    const std::string box =
+        "BT Module Template: Unable to Open BtModule Template File BT-MODULE.BtModTpl\n";
+    EXPECT_EQ(r.Err, box + box);
+}
+
+TEST(CliFormat, WritesTheWritersFormToStandardOutput) {
+    CliResult r = RunCli({"format", Fixture("small-lenient.TelvaAbRioScan")});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Out, ReadFile(Small));
+
+    r = RunCli({"format", std::string(PROJECTFILE_FIXTURES) + "/lenient.TelvaAbRioScan",
+                "--templates", std::string(PROJECTFILE_FIXTURES) + "/Templates"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, ReadFile(std::string(PROJECTFILE_FIXTURES) + "/example.TelvaAbRioScan"));
+}
+
+TEST(CliFormat, WritesToAFileAndLeavesNothingElse) {
+    std::string folder = MakeTempFolder();
+    std::string out = folder + "/out.TelvaAbRioScan";
+    WriteFile(out, "old content");
+    CliResult r = RunCli({"format", Fixture("small-lenient.TelvaAbRioScan"), "-o", out});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(ReadFile(out), ReadFile(Small));
+
+    // A failed run leaves the earlier file as it was.
+    r = RunCli({"format", Fixture("bad-rack.TelvaAbRioScan"), "--output", out});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(ReadFile(out), ReadFile(Small));
+
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (dirent* entry = ::readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name != "." && name != "..") {
+                names.push_back(name);
+            }
+        }
+        ::closedir(dir);
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"out.TelvaAbRioScan"});
+    ::unlink(out.c_str());
+    ::rmdir(folder.c_str());
+}
+
+TEST(CliFormat, UnwritableOutputFails) {
+    CliResult r = RunCli({"format", Small, "-o", "/nonexistent/out.TelvaAbRioScan"});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, "Corvane: Unable to create a file beside '/nonexistent/out.TelvaAbRioScan': "
+                     "No such file or directory\n");
+}
+
+TEST(CliMap, MapsWhatIsUnmappedAndKeepsTheRest) {
+    CliResult r = RunCli({"map", Small});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Out, ReadFile(Fixture("small-mapped.expected")));
+}
+
+TEST(CliMap, RemapAsksFirstAndNoIsRefused) {
+    CliResult r = RunCli({"map", "--remap", Small});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, "Remap All: ALL existing mappings will be cleared and all data will be "
+                     "re-mapped.\nAre you sure?\n");
+
+    r = RunCli({"map", "--remap", Small, "--yes"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, ReadFile(Fixture("small-remapped.expected")));
+    EXPECT_EQ(r.Err, "Remap All: ALL existing mappings will be cleared and all data will be "
+                     "re-mapped.\nAre you sure?\n");
+}
+
+TEST(CliMap, RunningOutOfRoomFailsAndWritesNothing) {
+    std::string folder = MakeTempFolder();
+    std::string out = folder + "/out.TelvaAbRioScan";
+    CliResult r = RunCli({"map", Fixture("too-full.TelvaAbRioScan"), "-o", out});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Err, "Map All: Allocate BT Module: Unable to map Scheduled Input Address\n");
+    EXPECT_NE(::access(out.c_str(), F_OK), 0);
+    ::rmdir(folder.c_str());
+}
+
+TEST(CliTree, PrintsTheLabelsInTreeOrder) {
+    CliResult r = RunCli({"tree", Small});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Out, ReadFile(Fixture("small-tree.expected")));
+}
+
+TEST(CliUsage, ErrorsExitWithTwo) {
+    for (auto args : {std::vector<std::string>{}, std::vector<std::string>{"check"},
+                      std::vector<std::string>{"frobnicate", Small},
+                      std::vector<std::string>{"check", Small, "--bogus"},
+                      std::vector<std::string>{"tree", Small, "extra"},
+                      std::vector<std::string>{"--templates"}}) {
+        CliResult r = RunCli(args);
+        EXPECT_EQ(r.Exit, 2) << (args.empty() ? "" : args[0]);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_NE(r.Err, "");
+    }
+}
+
+TEST(CliUsage, HelpAndVersion) {
+    CliResult r = RunCli({"--version"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, std::string("corvane-cli ") + TELVA_VERSION + "\n");
+    r = RunCli({"--help"});
+    EXPECT_EQ(r.Exit, 0);
+    for (const char* word :
+         {"check", "format", "map", "tree", "--templates", "--yes", "--strict"}) {
+        EXPECT_NE(r.Out.find(word), std::string::npos) << word;
+    }
+    r = RunCli({"map", "--help"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_NE(r.Out.find("--remap"), std::string::npos);
+}
+
+} // namespace
