@@ -1,0 +1,14 @@
+#pragma once
+// The About box: program icon, name and version, and a short notice.
+
+#include <QDialog>
+
+inline constexpr const char* AboutTitle = "About Corvane";
+inline constexpr const char* AboutProductText = "TELVA-AB-RIO Remote I/O Scanner Config Tool   Ver";
+inline constexpr const char* AboutVersion = "4.3.2";
+
+class CAboutDlg : public QDialog {
+    Q_OBJECT
+  public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+};

@@ -1,0 +1,36 @@
+#pragma once
+// Corvane's per-user settings: read once at start-up, written once at exit,
+// under organisation "Brenmoor", application "TELVA-AB-RIO", groups
+// "Corvane/Settings" and "Corvane/Recent File List".
+
+#include "RecentFileList.h"
+
+#include <QRect>
+#include <QString>
+#include <cstdint>
+
+struct AppSettings {
+    int WinMinX = 20;
+    int WinMinY = 20;
+    int WinMaxX = 480;
+    int WinMaxY = 450;
+    QString ExportFile;
+    QString FilePath;
+    std::uint32_t TelvaIp = 0;
+    int PreviewPages = 0; // read for compatibility; nothing uses it
+
+    QRect WindowRect() const; // left, top, right, bottom as a rectangle
+    void SetWindowRect(const QRect& rect);
+};
+
+inline constexpr const char* OrganisationName = "Brenmoor";
+inline constexpr const char* SettingsApplicationName = "TELVA-AB-RIO";
+inline constexpr const char* ExportFileDefaultName = "TelvaAbRioAlias.csv";
+inline constexpr int ExportFileMaxChars = 255;
+inline constexpr int FilePathMaxChars = 203;
+
+AppSettings LoadAppSettings();
+RecentFileList LoadRecentFiles();
+// Writes "ExportFile", "FilePath", the four window edges and "TelvaIp", in that order.
+void SaveAppSettings(const AppSettings& settings);
+void SaveRecentFiles(const RecentFileList& list);

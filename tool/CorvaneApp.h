@@ -1,0 +1,64 @@
+#pragma once
+// CMyCorvaneApp: Corvane's start-up and shut-down, its settings and the few
+// items of application-wide state (module address, module name shown in the
+// title, second hardware generation, the program's folder).
+
+#include "AppSettings.h"
+#include "FileDialogs.h"
+#include "MonitorLaunch.h"
+#include "QtPrompter.h"
+#include "RecentFileList.h"
+#include "ShellServices.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CMainFrame;
+class CMyCorvaneDoc;
+class QDialog;
+
+inline constexpr const char* NoModuleName = "NoName";
+inline constexpr std::size_t ModuleDisplayNameMaxChars = 79;
+
+class CMyCorvaneApp {
+  public:
+    explicit CMyCorvaneApp(const ShellServices& services = {});
+    // Captures the window's rectangle and writes the settings.
+    ~CMyCorvaneApp();
+    CMyCorvaneApp(const CMyCorvaneApp&) = delete;
+    CMyCorvaneApp& operator=(const CMyCorvaneApp&) = delete;
+
+    // Reads the settings, builds the window with an empty project and shows
+    // it. False ends the program.
+    bool StartUp();
+    void SaveSettings();
+
+    CMainFrame* Frame() const { return frame_.get(); }
+    CMyCorvaneDoc* Doc() const { return doc_.get(); }
+
+    Prompter& MessageBoxes() { return *prompter_; }
+    FileDialogs& Files() { return *files_; }
+    ProgramStarter& Programs() { return *programs_; }
+    int RunDialog(QDialog& dialog);
+
+    AppSettings Settings;
+    RecentFileList RecentFiles;
+    std::uint32_t TelvaIp = 0;
+    std::string ModuleDisplayName = NoModuleName;
+    bool Telva2 = true;
+    QString ExeDirectory; // without a trailing separator
+
+  private:
+    ShellServices services_;
+    bool started_ = false;
+    QtPrompter qtPrompter_;
+    QtFileDialogs qtFiles_;
+    DetachedProgramStarter detachedStarter_;
+    Prompter* prompter_;
+    FileDialogs* files_;
+    ProgramStarter* programs_;
+    std::unique_ptr<CMyCorvaneDoc> doc_;
+    std::unique_ptr<CMainFrame> frame_;
+};

@@ -1,0 +1,241 @@
+#include "CorvaneDoc.h"
+
+#include "CorvaneApp.h"
+#include "DocTitle.h"
+#include "IoView.h"
+#include "MainFrame.h"
+#include "ProjectFileIo.h"
+#include "RioConfigModel.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+std::string NameOfPath(const QString& path) {
+    return TitleNameOfPath(path.toStdString());
+}
+
+// Makes the rename of a saved file durable: the folder entry is flushed too.
+bool SyncFolderOf(const QString& path) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    int result = ::fsync(fd);
+    ::close(fd);
+    return result == 0 || errno == EINVAL; // some file systems cannot sync folders
+}
+
+QString ReadErrorText(const QString& path, QFileDevice::FileError error) {
+    const QString name = QFileInfo(path).fileName();
+    if (error == QFileDevice::PermissionsError) {
+        return QString("Access to %1 was denied.").arg(name);
+    }
+    if (!QFileInfo::exists(path)) {
+        return QString("%1 was not found.").arg(name);
+    }
+    return QString("An unexpected error occurred while reading %1.").arg(name);
+}
+
+QString WriteErrorText(const QString& path, const QString& detail) {
+    return QString("An unexpected error occurred while writing %1.\n%2")
+        .arg(QFileInfo(path).fileName(), detail);
+}
+} // namespace
+
+CMyCorvaneDoc::CMyCorvaneDoc(CMyCorvaneApp& app) : app_(app) {}
+
+void CMyCorvaneDoc::SetDocTitle(const std::string& name) {
+    title_ = FormatDocTitle(app_.ModuleDisplayName, name, modified_);
+    if (frame_) {
+        frame_->UpdateCaption();
+    }
+}
+
+void CMyCorvaneDoc::MarkModified() {
+    const bool wasModified = modified_;
+    modified_ = true;
+    if (!wasModified && (title_.empty() || title_.back() != '*')) {
+        title_ += " *";
+        if (frame_) {
+            frame_->UpdateCaption();
+        }
+    }
+}
+
+void CMyCorvaneDoc::RefreshTitle() {
+    SetDocTitle(NameOfPath(pathName_));
+}
+
+void CMyCorvaneDoc::ClearContents() {
+    if (!frame_) {
+        return;
+    }
+    ClearModel(frame_->Model(), &frame_->Notify());
+    if (frame_->View()) {
+        frame_->View()->RebuildTree();
+    }
+}
+
+bool CMyCorvaneDoc::NewDocument() {
+    ClearContents();
+    pathName_.clear();
+    modified_ = false;
+    SetDocTitle(UntitledName);
+    return true;
+}
+
+bool CMyCorvaneDoc::SaveDocument(const QString& path) {
+    if (!frame_) {
+        return false;
+    }
+    // The old file stays untouched until the new one is complete and on disk.
+    const QByteArray bytes = ProjectFileBytes(*frame_);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        ShowFileError(file.error() == QFileDevice::PermissionsError
+                          ? QString("Access to %1 was denied.").arg(QFileInfo(path).fileName())
+                          : WriteErrorText(path, file.errorString()));
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+        const QString detail = file.errorString();
+        file.cancelWriting();
+        ShowFileError(WriteErrorText(path, detail));
+        return false;
+    }
+    if (!file.commit()) {
+        ShowFileError(WriteErrorText(path, file.errorString()));
+        return false;
+    }
+    SyncFolderOf(path);
+    modified_ = false;
+    return true;
+}
+
+bool CMyCorvaneDoc::OpenDocument(const QString& path) {
+    return OpenFile(path, false);
+}
+
+bool CMyCorvaneDoc::OpenFile(const QString& path, bool fromRecentList) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!pathName_.isEmpty() && absolute == pathName_) {
+        return true; // already open: nothing is read again
+    }
+    if (!SaveModified()) {
+        return false;
+    }
+    QFile file(absolute);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowFileError(ReadErrorText(absolute, file.error()));
+        if (fromRecentList) {
+            app_.RecentFiles.Remove(absolute.toStdString());
+            if (frame_) {
+                frame_->UpdateRecentFileMenu();
+            }
+        }
+        return false;
+    }
+    const bool empty = file.size() == 0;
+    file.close();
+
+    ClearContents();
+    if (!empty && frame_ && !ReadProjectInto(*frame_, absolute)) {
+        app_.MessageBoxes().Ask(UnexpectedFormatText, MainWindowTitle, MsgButtons::Ok,
+                                MsgIcon::Warning);
+        NewDocument();
+        return false;
+    }
+    modified_ = false;
+    pathName_ = absolute;
+    SetDocTitle(NameOfPath(pathName_));
+    app_.RecentFiles.Add(pathName_.toStdString());
+    if (frame_) {
+        frame_->UpdateRecentFileMenu();
+    }
+    return true;
+}
+
+bool CMyCorvaneDoc::SaveModified() {
+    if (!modified_) {
+        return true;
+    }
+    const std::string name = pathName_.isEmpty() ? title_ : NameOfPath(pathName_);
+    MsgAnswer answer = app_.MessageBoxes().Ask("Save changes to " + name + "?", MainWindowTitle,
+                                               MsgButtons::YesNoCancel, MsgIcon::Question);
+    if (answer == MsgAnswer::Cancel) {
+        return false;
+    }
+    if (answer == MsgAnswer::Yes) {
+        return OnFileSave();
+    }
+    return true;
+}
+
+void CMyCorvaneDoc::OnFileNew() {
+    if (!SaveModified()) {
+        return;
+    }
+    NewDocument();
+}
+
+void CMyCorvaneDoc::OnFileOpen() {
+    const QString path = app_.Files().OpenFileName("Open", ProjectFilter);
+    if (path.isEmpty()) {
+        return;
+    }
+    OpenFile(path, false);
+}
+
+void CMyCorvaneDoc::OnFileOpenRecent(unsigned index) {
+    const std::vector<std::string>& entries = app_.RecentFiles.Entries();
+    if (index >= entries.size()) {
+        return;
+    }
+    OpenFile(QString::fromStdString(entries[index]), true);
+}
+
+bool CMyCorvaneDoc::OnFileSave() {
+    const QFileInfo info(pathName_);
+    // A file that went away or became read-only is saved under a new name.
+    if (pathName_.isEmpty() || !info.exists() || !info.isWritable()) {
+        return DoSave(QString());
+    }
+    return DoSave(pathName_);
+}
+
+bool CMyCorvaneDoc::OnFileSaveAs() {
+    return DoSave(QString());
+}
+
+bool CMyCorvaneDoc::DoSave(const QString& path) {
+    QString target = path;
+    if (target.isEmpty()) {
+        const QString suggested = pathName_.isEmpty() ? QString(UntitledName) : pathName_;
+        target = app_.Files().SaveFileName("Save As", ProjectFilter, suggested, ProjectSuffix);
+        if (target.isEmpty()) {
+            return false;
+        }
+    }
+    target = QFileInfo(target).absoluteFilePath();
+    if (!SaveDocument(target)) {
+        return false;
+    }
+    pathName_ = target;
+    SetDocTitle(NameOfPath(pathName_));
+    app_.RecentFiles.Add(pathName_.toStdString());
+    if (frame_) {
+        frame_->UpdateRecentFileMenu();
+    }
+    return true;
+}
+
+void CMyCorvaneDoc::ShowFileError(const QString& text) {
+    app_.MessageBoxes().Ask(text.toStdString(), MainWindowTitle, MsgButtons::Ok,
+                            MsgIcon::Warning);
+}

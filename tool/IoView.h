@@ -1,0 +1,84 @@
+#pragma once
+// CIoView: the project shown as a tree (root, racks, partial racks, slots).
+// A mirror of the model: the change notifications add, relabel and remove
+// items; double-click and right-click on a label start commands.
+
+#include "RioConfigModel.h"
+
+#include <QTreeWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QStyledItemDelegate;
+class LabelDelegate;
+
+// What the view needs from the main frame.
+class IoViewOwner {
+  public:
+    virtual ~IoViewOwner() = default;
+    virtual void SetSelectedItemId(std::uint32_t id) = 0;
+    virtual void OnCommand(unsigned commandId) = 0;
+    virtual QWidget* MenuOwner() = 0;
+};
+
+class CIoView : public QTreeWidget {
+    Q_OBJECT
+  public:
+    // Item data roles: the item id and the image index.
+    static constexpr int IdRole = Qt::UserRole;
+    static constexpr int ImageRole = Qt::UserRole + 1;
+
+    CIoView(RioConfigModel& model, IoViewOwner& owner, QWidget* parent = nullptr);
+    ~CIoView() override;
+
+    void RebuildTree();
+    void RefreshTreeLabels();
+    void InsertPartialRackItem(unsigned segIndex);
+    void UpdateRootLabel();
+    void UpdateRackLabel(unsigned rack);
+    void UpdatePartialRackLabel(unsigned segIndex);
+    void UpdateModuleLabel(unsigned btIndex);
+    void DeleteRackItem(unsigned rack);
+    void DeletePartialRackItem(unsigned segIndex);
+    void DeleteModuleItem(unsigned btIndex);
+
+    QTreeWidgetItem* RootItem() const { return root_; }
+    QTreeWidgetItem* RackItem(unsigned rack) const;
+    QTreeWidgetItem* PartialRackItem(unsigned segIndex) const;
+    QTreeWidgetItem* ModuleItem(unsigned btIndex) const;
+    static std::uint32_t ItemId(const QTreeWidgetItem* item);
+    static int ItemImage(const QTreeWidgetItem* item);
+
+    // The rectangle of the item's label text, in viewport coordinates.
+    QRect LabelRect(const QTreeWidgetItem* item) const;
+
+    // The context menu of an item; each action's data is its command id.
+    std::unique_ptr<QMenu> ContextMenuFor(std::uint32_t itemId);
+
+    // Shows a context menu and returns the chosen action (nullptr when none
+    // was chosen); tests replace it.
+    std::function<QAction*(QMenu&, const QPoint&)> PopupMenu;
+
+  protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    QTreeWidgetItem* LabelItemAt(const QPoint& viewportPos) const;
+    QTreeWidgetItem* NewItem(std::uint32_t id, int image);
+    void SetImage(QTreeWidgetItem* item, int image);
+    void DeleteItem(QTreeWidgetItem* item);
+    void ForgetHandles(QTreeWidgetItem* item);
+
+    RioConfigModel& model_;
+    IoViewOwner& owner_;
+    LabelDelegate* delegate_;
+    std::array<QIcon, 14> images_;
+    QTreeWidgetItem* root_ = nullptr;
+    std::array<QTreeWidgetItem*, RackCount> racks_{};
+    std::array<QTreeWidgetItem*, SegCount> partialRacks_{};
+    std::array<QTreeWidgetItem*, BtCount> slots_{};
+};

@@ -1,0 +1,446 @@
+#include "MainFrame.h"
+
+#include "AboutDlg.h"
+#include "BlockMapping.h"
+#include "CommandIds.h"
+#include "CommandTable.h"
+#include "CorvaneApp.h"
+#include "CorvaneDoc.h"
+#include "DocTitle.h"
+#include "HelpWindow.h"
+#include "ItemIds.h"
+#include "MonitorLaunch.h"
+#include "Prompter.h"
+#include "RackEditing.h"
+#include "RecentFileList.h"
+#include "TreeImages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QWhatsThis>
+
+namespace {
+const QRect DefaultRect(QPoint(20, 20), QSize(460, 430));
+
+QString Qs(const char* text) {
+    return QString::fromUtf8(text);
+}
+} // namespace
+
+CMainFrame::CMainFrame(CMyCorvaneApp& app) : app_(app) {
+    setWindowIcon(ProgramIcon());
+    CreateToolBar();
+    CreateStatusBar();
+    CreateMenus();
+    // Nothing is linked yet, so clearing marks nothing modified.
+    ClearModel(model_, nullptr);
+    view_ = new CIoView(model_, *this, this);
+    setCentralWidget(view_);
+    notify_.SetView(view_);
+    setGeometry(PlacementFor(app_.Settings.WindowRect()));
+    UpdateRecentFileMenu();
+}
+
+CMainFrame::~CMainFrame() {
+    if (doc_) {
+        doc_->SetFrame(nullptr);
+    }
+}
+
+Prompter& CMainFrame::MessageBoxes() {
+    return app_.MessageBoxes();
+}
+
+void CMainFrame::SetDoc(CMyCorvaneDoc* doc) {
+    doc_ = doc;
+    notify_.SetDoc(doc);
+    UpdateCaption();
+}
+
+QRect CMainFrame::PlacementFor(const QRect& saved) {
+    if (!saved.isValid() || saved.width() < 16 || saved.height() < 16) {
+        return DefaultRect;
+    }
+    // A window must stay reachable: its top strip has to lie on some screen.
+    const QRect topStrip(saved.topLeft(), QSize(saved.width(), std::min(saved.height(), 24)));
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect common = screen->availableGeometry().intersected(topStrip);
+        if (common.width() >= 16 && common.height() >= 8) {
+            return saved;
+        }
+    }
+    return DefaultRect;
+}
+
+QRect CMainFrame::RestoredRect() const {
+    return normalGeometry().isValid() ? normalGeometry() : geometry();
+}
+
+void CMainFrame::UpdateCaption() {
+    if (!doc_) {
+        return;
+    }
+    setWindowTitle(QString::fromStdString(FormatCaption(doc_->Title())));
+}
+
+QAction* CMainFrame::CommandAction(unsigned commandId) {
+    if (QAction* existing = Action(commandId)) {
+        return existing;
+    }
+    const CommandText* command = FindCommand(commandId);
+    QAction* action = new QAction(command ? Qs(command->MenuText) : QString(), this);
+    action->setData(commandId);
+    action->setStatusTip(QString::fromStdString(StatusTip(commandId)));
+    action->setToolTip(QString::fromStdString(ToolTip(commandId)));
+    action->setWhatsThis(QString::fromStdString(StatusTip(commandId)));
+    connect(action, &QAction::triggered, this, [this, commandId] { OnCommand(commandId); });
+    actions_.insert(commandId, action);
+    return action;
+}
+
+QAction* CMainFrame::AddCommand(QMenu* menu, unsigned commandId) {
+    QAction* action = CommandAction(commandId);
+    menu->addAction(action);
+    return action;
+}
+
+void CMainFrame::CreateMenus() {
+    QMenuBar* bar = menuBar();
+
+    fileMenu_ = bar->addMenu("&File");
+    AddCommand(fileMenu_, Cmd::FileOpen)->setShortcut(QKeySequence("Ctrl+O"));
+    AddCommand(fileMenu_, Cmd::FileNew)->setShortcut(QKeySequence("Ctrl+N"));
+    AddCommand(fileMenu_, Cmd::FileSave)->setShortcut(QKeySequence("Ctrl+S"));
+    AddCommand(fileMenu_, Cmd::FileSaveAs);
+    fileMenu_->addSeparator();
+    AddCommand(fileMenu_, Cmd::ArchiveTemplates);
+    AddCommand(fileMenu_, Cmd::ArchiveCheck);
+    fileMenu_->addSeparator();
+    AddCommand(fileMenu_, Cmd::AppExit);
+    for (unsigned i = 0; i < Cmd::MruCount; ++i) {
+        QAction* recent = AddCommand(fileMenu_, Cmd::FileMru1 + i);
+        recentActions_.append(recent);
+    }
+
+    QMenu* configure = bar->addMenu("&Configure");
+    AddCommand(configure, Cmd::AutoConfigure);
+    configure->addSeparator();
+    AddCommand(configure, Cmd::UploadConfig);
+    AddCommand(configure, Cmd::DownloadConfig);
+
+    QMenu* map = bar->addMenu("Ma&p");
+    AddCommand(map, Cmd::AutoMap);
+    AddCommand(map, Cmd::RemapAll);
+    AddCommand(map, Cmd::ClearAllMappings);
+
+    QMenu* communication = bar->addMenu("Co&mmunication");
+    AddCommand(communication, Cmd::SelectTelvaIp);
+
+    QMenu* monitor = bar->addMenu("Mo&nitor");
+    AddCommand(monitor, Cmd::MonitorInputs);
+    AddCommand(monitor, Cmd::MonitorOutputs);
+    AddCommand(monitor, Cmd::MonitorDiag);
+
+    QMenu* tools = bar->addMenu("&Tools");
+    AddCommand(tools, Cmd::ExportAlias);
+
+    QMenu* view = bar->addMenu("&View");
+    QAction* showToolBar = AddCommand(view, Cmd::ViewToolbar);
+    showToolBar->setCheckable(true);
+    showToolBar->setChecked(true);
+    connect(toolBar_, &QToolBar::visibilityChanged, showToolBar, &QAction::setChecked);
+    QAction* showStatusBar = AddCommand(view, Cmd::ViewStatusBar);
+    showStatusBar->setCheckable(true);
+    showStatusBar->setChecked(true);
+
+    QMenu* help = bar->addMenu("&Help");
+    AddCommand(help, Cmd::HelpTopics);
+    help->addSeparator();
+    AddCommand(help, Cmd::AppAbout);
+
+    // Keys without a menu item of their own.
+    QAction* f1 = CommandAction(Cmd::Help);
+    f1->setShortcut(QKeySequence(Qt::Key_F1));
+    addAction(f1);
+    QAction* contextHelp = CommandAction(Cmd::ContextHelp);
+    contextHelp->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    addAction(contextHelp);
+}
+
+void CMainFrame::CreateToolBar() {
+    toolBar_ = new QToolBar("Standard", this);
+    toolBar_->setObjectName("ToolBar");
+    toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->setMovable(true);
+    toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+
+    QStyle* look = style();
+    auto button = [this, look](unsigned id, QStyle::StandardPixmap pixmap) {
+        QAction* action = CommandAction(id);
+        action->setIcon(look->standardIcon(pixmap));
+        toolBar_->addAction(action);
+    };
+    button(Cmd::FileSave, QStyle::SP_DialogSaveButton);
+    toolBar_->addSeparator();
+    button(Cmd::UploadConfig, QStyle::SP_ArrowUp);
+    button(Cmd::DownloadConfig, QStyle::SP_ArrowDown);
+    toolBar_->addSeparator();
+    button(Cmd::AutoConfigure, QStyle::SP_BrowserReload);
+    button(Cmd::AutoMap, QStyle::SP_FileDialogDetailedView);
+    toolBar_->addSeparator();
+    button(Cmd::MonitorInputs, QStyle::SP_MediaSeekBackward);
+    button(Cmd::MonitorOutputs, QStyle::SP_MediaSeekForward);
+    button(Cmd::MonitorDiag, QStyle::SP_ComputerIcon);
+    toolBar_->addSeparator();
+    button(Cmd::ContextHelp, QStyle::SP_TitleBarContextHelpButton);
+}
+
+void CMainFrame::CreateStatusBar() {
+    idleLabel_ = new QLabel(IdleStatusText, this);
+    statusBar()->addWidget(idleLabel_, 1);
+}
+
+void CMainFrame::UpdateRecentFileMenu() {
+    const std::vector<std::string>& entries = app_.RecentFiles.Entries();
+    for (int i = 0; i < recentActions_.size(); ++i) {
+        QAction* action = recentActions_[i];
+        const auto index = static_cast<std::size_t>(i);
+        if (index < entries.size()) {
+            QString name = QString::fromStdString(ShortenPath(entries[index]));
+            name.replace("&", "&&");
+            const QString number = i + 1 < 10 ? QString("&%1").arg(i + 1) : QString("1&0");
+            action->setText(number + " " + name);
+            action->setEnabled(true);
+            action->setVisible(true);
+        } else if (i == 0 && entries.empty()) {
+            action->setText("Recent File");
+            action->setEnabled(false);
+            action->setVisible(true);
+        } else {
+            action->setVisible(false);
+        }
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (doc_ && !doc_->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void CMainFrame::ShowNotAvailable(const char* what) {
+    MessageBoxes().Ask(std::string(what) + " is not available in this build yet.", MainWindowTitle,
+                       MsgButtons::Ok, MsgIcon::Information);
+}
+
+void CMainFrame::OnCommand(unsigned commandId) {
+    if (commandId >= Cmd::FileMru1 && commandId < Cmd::FileMru1 + Cmd::MruCount) {
+        if (doc_) {
+            doc_->OnFileOpenRecent(commandId - Cmd::FileMru1);
+        }
+        return;
+    }
+    switch (commandId) {
+    case Cmd::FileNew:
+        if (doc_) {
+            doc_->OnFileNew();
+        }
+        break;
+    case Cmd::FileOpen:
+        if (doc_) {
+            doc_->OnFileOpen();
+        }
+        break;
+    case Cmd::FileSave:
+        if (doc_) {
+            doc_->OnFileSave();
+        }
+        break;
+    case Cmd::FileSaveAs:
+        if (doc_) {
+            doc_->OnFileSaveAs();
+        }
+        break;
+    case Cmd::AppExit:
+        close();
+        break;
+    case Cmd::ArchiveTemplates:
+        ShowNotAvailable("Archive Templates");
+        break;
+    case Cmd::ArchiveCheck:
+        ShowNotAvailable("Archive Template Check");
+        break;
+    case Cmd::AutoConfigure:
+        ShowNotAvailable("AutoConfigure");
+        break;
+    case Cmd::UploadConfig:
+        ShowNotAvailable("Upload Configuration");
+        break;
+    case Cmd::DownloadConfig:
+        ShowNotAvailable("Download Configuration");
+        break;
+    case Cmd::ReadRevInfo:
+        break;
+    case Cmd::AutoMap:
+        AutoMapCommand(model_, MessageBoxes(), notify_);
+        break;
+    case Cmd::RemapAll:
+        RemapAll(model_, MessageBoxes(), notify_);
+        break;
+    case Cmd::ClearAllMappings:
+        ClearAllMappingsCommand(model_, MessageBoxes(), notify_);
+        break;
+    case Cmd::SelectTelvaIp:
+        SelectModuleAddress();
+        break;
+    case Cmd::MonitorInputs:
+    case Cmd::MonitorOutputs:
+    case Cmd::MonitorDiag:
+    case Cmd::MonitorBtModule:
+        LaunchMonitor(commandId);
+        break;
+    case Cmd::ExportAlias:
+        ShowNotAvailable("Export Alias File");
+        break;
+    case Cmd::ViewToolbar:
+        toolBar_->setVisible(!toolBar_->isVisible());
+        Action(Cmd::ViewToolbar)->setChecked(toolBar_->isVisible());
+        break;
+    case Cmd::ViewStatusBar:
+        statusBar()->setVisible(!statusBar()->isVisible());
+        Action(Cmd::ViewStatusBar)->setChecked(statusBar()->isVisible());
+        break;
+    case Cmd::HelpTopics:
+    case Cmd::Help:
+        ShowHelpTopics();
+        break;
+    case Cmd::ContextHelp:
+        QWhatsThis::enterWhatsThisMode();
+        break;
+    case Cmd::AppAbout:
+        ShowAbout();
+        break;
+    case Cmd::ScannerProps:
+        EditScannerProperties();
+        break;
+    case Cmd::AddRack:
+        AddRackFromRoot();
+        break;
+    case Cmd::AddPartialRack:
+        AddPartialRack();
+        break;
+    case Cmd::DeleteRack:
+        if (ItemKind(selectedItemId_) == ItemKindRack) {
+            DeleteRack(model_, ItemRack(selectedItemId_), MessageBoxes(), notify_);
+        }
+        break;
+    case Cmd::MapRackManually:
+        MapRackManually();
+        break;
+    case Cmd::ClearRackMap:
+        if (ItemKind(selectedItemId_) == ItemKindRack) {
+            ClearRackMap(model_, ItemRack(selectedItemId_), MessageBoxes(), notify_);
+        }
+        break;
+    case Cmd::ResizePartialRack:
+        ResizePartialRack();
+        break;
+    case Cmd::DeletePartialRack:
+        if (ItemKind(selectedItemId_) == ItemKindPartialRack) {
+            DeletePartialRackCommand(model_, ItemSegIndex(selectedItemId_), MessageBoxes(),
+                                     notify_);
+        }
+        break;
+    case Cmd::ModuleProps:
+        if (ItemKind(selectedItemId_) == ItemKindModule) {
+            ShowNotAvailable("Module Properties");
+        }
+        break;
+    case Cmd::MapBtManually:
+        MapBtModManually();
+        break;
+    case Cmd::ClearBtMap:
+        if (ItemKind(selectedItemId_) == ItemKindModule) {
+            ClearBtModMap(model_, ItemBtIndex(selectedItemId_), MessageBoxes(), notify_);
+        }
+        break;
+    case Cmd::DeleteBtModule:
+        if (ItemKind(selectedItemId_) == ItemKindModule) {
+            DeleteBtModule(model_, ItemBtIndex(selectedItemId_), MessageBoxes(), notify_);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::SelectModuleAddress() {
+    ShowNotAvailable("The IP address dialog");
+}
+
+void CMainFrame::EditScannerProperties() {
+    ShowNotAvailable("The module properties dialog");
+}
+
+void CMainFrame::AddRackFromRoot() {
+    ShowNotAvailable("The Add/Resize Rack dialog");
+}
+
+void CMainFrame::AddPartialRack() {
+    if (ItemKind(selectedItemId_) != ItemKindRack) {
+        return;
+    }
+    ShowNotAvailable("The Add/Resize Rack dialog");
+}
+
+void CMainFrame::ResizePartialRack() {
+    if (ItemKind(selectedItemId_) != ItemKindPartialRack) {
+        return;
+    }
+    ShowNotAvailable("The Add/Resize Rack dialog");
+}
+
+void CMainFrame::MapRackManually() {
+    if (ItemKind(selectedItemId_) != ItemKindRack) {
+        return;
+    }
+    ShowNotAvailable("The manual map dialog");
+}
+
+void CMainFrame::MapBtModManually() {
+    if (ItemKind(selectedItemId_) != ItemKindModule) {
+        return;
+    }
+    ShowNotAvailable("The manual map dialog");
+}
+
+void CMainFrame::LaunchMonitor(unsigned commandId) {
+    (void)commandId;
+    ShowNotAvailable("Starting a monitor");
+}
+
+void CMainFrame::ShowAbout() {
+    CAboutDlg about(this);
+    app_.RunDialog(about);
+}
+
+void CMainFrame::ShowHelpTopics() {
+    if (!helpWindow_) {
+        helpWindow_ = new CHelpWindow(this);
+    }
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
+}

@@ -1,0 +1,89 @@
+#pragma once
+// CMainFrame: Corvane's main window and the owner of the one project. Every
+// command - menu, toolbar, key or tree popup - arrives at OnCommand and is
+// dispatched from there to its operation.
+
+#include "IoView.h"
+#include "RioConfigModel.h"
+#include "ShellNotifications.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <cstdint>
+#include <string>
+
+class CMyCorvaneApp;
+class CMyCorvaneDoc;
+class Prompter;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+inline constexpr const char* IdleStatusText = "For Help, press F1";
+
+class CMainFrame : public QMainWindow, public IoViewOwner {
+    Q_OBJECT
+  public:
+    explicit CMainFrame(CMyCorvaneApp& app);
+    ~CMainFrame() override;
+
+    RioConfigModel& Model() { return model_; }
+    CIoView* View() const { return view_; }
+    ChangeNotifications& Notify() { return notify_; }
+    Prompter& MessageBoxes();
+    CMyCorvaneApp& App() { return app_; }
+    CMyCorvaneDoc* Doc() const { return doc_; }
+    void SetDoc(CMyCorvaneDoc* doc);
+
+    std::uint32_t SelectedItemId() const { return selectedItemId_; }
+    void SetSelectedItemId(std::uint32_t id) override { selectedItemId_ = id; }
+    void OnCommand(unsigned commandId) override;
+    QWidget* MenuOwner() override { return this; }
+
+    // The menu-bar or toolbar action of a command (nullptr for popup-only commands).
+    QAction* Action(unsigned commandId) const { return actions_.value(commandId, nullptr); }
+    QToolBar* ToolBar() const { return toolBar_; }
+    QLabel* IdleLabel() const { return idleLabel_; }
+
+    void UpdateCaption();
+    void UpdateRecentFileMenu();
+    // The window's rectangle as it is when neither maximized nor minimized.
+    QRect RestoredRect() const;
+    // The saved rectangle, or the default when it lies on no screen.
+    static QRect PlacementFor(const QRect& saved);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    QAction* CommandAction(unsigned commandId); // one action per command, made on first use
+    QAction* AddCommand(QMenu* menu, unsigned commandId);
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void ShowNotAvailable(const char* what);
+
+    void SelectModuleAddress();
+    void EditScannerProperties();
+    void AddRackFromRoot();
+    void AddPartialRack();
+    void ResizePartialRack();
+    void MapRackManually();
+    void MapBtModManually();
+    void LaunchMonitor(unsigned commandId);
+    void ShowAbout();
+    void ShowHelpTopics();
+
+    CMyCorvaneApp& app_;
+    CMyCorvaneDoc* doc_ = nullptr;
+    RioConfigModel model_;
+    ShellNotifications notify_;
+    std::uint32_t selectedItemId_ = 0;
+    CIoView* view_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QLabel* idleLabel_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QList<QAction*> recentActions_;
+    QHash<unsigned, QAction*> actions_;
+    QWidget* helpWindow_ = nullptr;
+};
