@@ -1,6 +1,7 @@
 #include "CorvaneApp.h"
 
 #include "CorvaneDoc.h"
+#include "DocTitle.h"
 #include "MainFrame.h"
 
 #include <QCoreApplication>

@@ -236,6 +236,5 @@ bool CMyCorvaneDoc::DoSave(const QString& path) {
 }
 
 void CMyCorvaneDoc::ShowFileError(const QString& text) {
-    app_.MessageBoxes().Ask(text.toStdString(), MainWindowTitle, MsgButtons::Ok,
-                            MsgIcon::Warning);
+    app_.MessageBoxes().Ask(text.toStdString(), MainWindowTitle, MsgButtons::Ok, MsgIcon::Warning);
 }

@@ -17,8 +17,8 @@
 // Exposes the delegate's option set-up so that the view can find the label's rectangle.
 class LabelDelegate : public QStyledItemDelegate {
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
     using QStyledItemDelegate::initStyleOption;
+    using QStyledItemDelegate::QStyledItemDelegate;
 };
 
 namespace {

@@ -56,8 +56,8 @@ std::string FindProgram(const std::string& name, const std::string& currentDir,
     std::string::size_type start = 0;
     while (start <= pathList.size()) {
         std::string::size_type colon = pathList.find(':', start);
-        std::string folder = pathList.substr(start, colon == std::string::npos ? std::string::npos
-                                                                                : colon - start);
+        std::string folder =
+            pathList.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
         std::filesystem::path candidate =
             std::filesystem::path(folder.empty() ? currentDir : folder) / name;
         if (IsExecutableFile(candidate)) {

@@ -11,10 +11,10 @@ class Prompter;
 class QDialog;
 
 struct ShellServices {
-    Prompter* MessageBoxes = nullptr;     // nullptr: Qt message boxes
-    FileDialogs* Files = nullptr;         // nullptr: Qt file dialogs
-    ProgramStarter* Programs = nullptr;   // nullptr: detached processes
-    QString ExeDirectory;                 // empty: the folder of the program file
+    Prompter* MessageBoxes = nullptr;   // nullptr: Qt message boxes
+    FileDialogs* Files = nullptr;       // nullptr: Qt file dialogs
+    ProgramStarter* Programs = nullptr; // nullptr: detached processes
+    QString ExeDirectory;               // empty: the folder of the program file
     // Runs a modal dialog and returns its result; empty: QDialog::exec.
     std::function<int(QDialog&)> RunDialog;
 };
