@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -128,5 +129,72 @@ void BM_WriteProjectFile(benchmark::State& state) {
     SetFileCounters(state);
 }
 BENCHMARK(BM_WriteProjectFile)->Unit(benchmark::kMillisecond);
+
+// Streams over memory that is reused from one run to the next, so that the
+// figures show the reader and writer, not page faults of fresh buffers.
+class MemorySink : public std::streambuf {
+  public:
+    MemorySink() { Text.reserve(1 << 20); }
+    void Clear() { Text.clear(); }
+    std::size_t Size() const { return Text.size(); }
+
+  protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        Text.append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        if (c != traits_type::eof()) {
+            Text.push_back(static_cast<char>(c));
+        }
+        return c;
+    }
+
+  private:
+    std::string Text;
+};
+
+class MemorySource : public std::streambuf {
+  public:
+    explicit MemorySource(std::string& text) {
+        setg(text.data(), text.data(), text.data() + text.size());
+    }
+};
+
+// The writer alone, into memory: without the file system's share of a write.
+void BM_WriteProjectFileToMemory(benchmark::State& state) {
+    auto model = LargestProject();
+    MemorySink sink;
+    for (auto _ : state) {
+        sink.Clear();
+        std::ostream out(&sink);
+        WriteProjectFile(*model, out);
+        benchmark::DoNotOptimize(sink.Size());
+    }
+    SetFileCounters(state);
+}
+BENCHMARK(BM_WriteProjectFileToMemory)->Unit(benchmark::kMillisecond);
+
+// The reader alone, from memory.
+void BM_ReadProjectFileFromMemory(benchmark::State& state) {
+    std::ifstream file(LargestProjectPath(), std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    std::string text = content.str();
+    auto model = std::make_unique<RioConfigModel>();
+    for (auto _ : state) {
+        MemorySource source(text);
+        std::istream in(&source);
+        ClearModel(*model, nullptr);
+        ProjectReadError error;
+        if (!ParseProjectStream(*model, in, error)) {
+            state.SkipWithError(error.Text.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(model->Cfg.BtMod[1007].BtFlags);
+    }
+    SetFileCounters(state);
+}
+BENCHMARK(BM_ReadProjectFileFromMemory)->Unit(benchmark::kMillisecond);
 
 } // namespace

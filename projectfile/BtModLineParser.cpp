@@ -75,14 +75,14 @@ std::string ParseCfgWords(char*& c, BtModDraft& d) {
     // call per word on the good path.
     for (unsigned w = 0; w < d.Rec.CfgLen; ++w) {
         std::uint32_t value = 0;
-        error = ParseNumber(c, value);
-        if (!error.empty()) {
+        std::string numberError = ParseNumber(c, value);
+        if (!numberError.empty()) {
             // ParseNumber has skipped the blanks: standing on the end of the
             // line means the words ran out.
             if (*c == '\0') {
                 return "BT Module - Not enough Cfg Data ''";
             }
-            return FormatText("BT Module CfgData Parse Error '%s'", error.c_str());
+            return FormatText("BT Module CfgData Parse Error '%s'", numberError.c_str());
         }
         if (value > 0xFFFF) {
             return FormatText("BT Module CfgData Invalid '%x' (0x0000-0xffff)", value);

@@ -3,25 +3,6 @@
 #include "FormatText.h"
 #include "LineTokenizer.h"
 
-namespace {
-
-struct LowerTable {
-    char Lower[256] = {};
-    constexpr LowerTable() {
-        for (unsigned c = 0; c < 256; ++c) {
-            Lower[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        }
-    }
-};
-
-constexpr LowerTable Case;
-
-char Lower(char c) {
-    return Case.Lower[static_cast<unsigned char>(c)];
-}
-
-} // namespace
-
 std::string ExpectComma(char*& cursor, const char* expectedText) {
     SkipBlanks(cursor);
     char c = *cursor;
@@ -52,15 +33,6 @@ std::string ReadField(char*& cursor, const NumberField& field, std::uint32_t& va
         error = FormatText(field.Invalid, value);
     }
     return error;
-}
-
-bool StartsWithKeyword(const char* text, const char* keyword) {
-    for (; *keyword; ++text, ++keyword) {
-        if (Lower(*text) != Lower(*keyword)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 bool EqualsIgnoringCase(const char* text, const char* word) {

@@ -25,5 +25,18 @@ std::string ReadNumber(char*& cursor, const char* parseErrorText, std::uint32_t&
 std::string ReadField(char*& cursor, const NumberField& field, std::uint32_t& value);
 
 // Letter case is ignored; the keyword is compared over its own length.
-bool StartsWithKeyword(const char* text, const char* keyword);
+// Inline: every parameter of every line is told apart by these.
+inline char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+inline bool StartsWithKeyword(const char* text, const char* keyword) {
+    for (; *keyword; ++text, ++keyword) {
+        if (LowerAscii(*text) != LowerAscii(*keyword)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool EqualsIgnoringCase(const char* text, const char* word);
