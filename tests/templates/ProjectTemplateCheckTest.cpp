@@ -3,7 +3,7 @@
 
 #include "ProjectTemplateCheck.h"
 #include "Addressing.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "TemplateLoader.h"
 #include "support/ModelInvariants.h"
 #include "support/RecordingShell.h"

@@ -1,7 +1,7 @@
 // The templates folder and the names it offers.
 
 #include "TemplateFiles.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <filesystem>

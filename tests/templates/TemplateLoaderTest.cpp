@@ -2,7 +2,7 @@
 // line, the line cut, the capacities, and that a failed load keeps nothing.
 
 #include "TemplateLoader.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <cstring>
 #include <filesystem>

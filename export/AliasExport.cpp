@@ -1,0 +1,72 @@
+#include "AliasExport.h"
+
+#include "AliasFileLines.h"
+#include "BlockMapping.h"
+#include "FormatMessage.h"
+#include "ProjectTemplateCheck.h"
+#include "Prompter.h"
+#include "ReplacingFile.h"
+#include "TemplateLoader.h"
+
+namespace {
+
+void ShowFileFailure(Prompter& prompter, const char* format, const std::string& fileName) {
+    prompter.Ask(FormatMessage(format, fileName.c_str()), "Export Aliases", MsgButtons::Ok,
+                 MsgIcon::None);
+}
+
+void WriteBtModules(RioConfigModel& model, const CExpDlg& options, const std::string& templatesDir,
+                    BtModTemplate& tpl, Prompter& prompter, std::ostream& out) {
+    for (unsigned btIndex = 0; btIndex < BtCount; ++btIndex) {
+        if (!IsBtPresent(model, btIndex)) {
+            continue;
+        }
+        std::string error = LoadBtModTemplate(templatesDir, ModuleTypeName(model, btIndex), tpl);
+        if (!error.empty()) {
+            prompter.Ask(error, "Export Aliases - BT MOD Template", MsgButtons::Ok, MsgIcon::None);
+            continue;
+        }
+        WriteBtModAliases(model, btIndex, tpl, options, out);
+    }
+}
+
+} // namespace
+
+bool WriteAliasFile(RioConfigModel& model, const CExpDlg& options, bool telva2,
+                    const std::string& templatesDir, BtModTemplate& tpl, Prompter& prompter) {
+    ReplacingFile file;
+    if (!file.Open(options.FileName)) {
+        ShowFileFailure(prompter, "Unable to Open RSLogix5000 Alias File %s\n", options.FileName);
+        return false;
+    }
+    std::ostream& out = file.Stream();
+    WriteAliasHeader(out);
+    WriteRackAliases(model, options, out);
+    WriteBtModules(model, options, templatesDir, tpl, prompter, out);
+    if (options.DiagCounters) {
+        ComputeBlocksInUse(model);
+        WriteDiagnosticComments(model, options, telva2, out);
+    }
+    // A failed write must not pass for an export, nor harm the previous file.
+    if (!file.Commit()) {
+        ShowFileFailure(prompter, "Unable to Write RSLogix5000 Alias File %s\n", options.FileName);
+        return false;
+    }
+    return true;
+}
+
+bool ExportAliasFile(RioConfigModel& model, AliasExportState& state,
+                     const std::string& templatesDir, BtModTemplate& tpl,
+                     const ExpDlgRunner& runDialog, Prompter& prompter) {
+    std::string unmapped = CheckAllMapped(model);
+    if (!unmapped.empty()) {
+        prompter.Ask(unmapped, "Check Scheduled Addresses", MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    }
+    CExpDlg options = MakeExpDlg(state.ExportFile, state.ModuleDisplayName);
+    if (!runDialog(options)) {
+        return false;
+    }
+    RememberExportFile(options, state.ExportFile);
+    return WriteAliasFile(model, options, state.Telva2, templatesDir, tpl, prompter);
+}

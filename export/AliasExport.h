@@ -1,0 +1,35 @@
+#pragma once
+// The "Export Alias File" command: names every mapped word of the project
+// in an alias file for the controller's programming software.
+
+#include "CExpDlg.h"
+#include "RioConfigModel.h"
+
+#include <functional>
+#include <string>
+
+struct BtModTemplate;
+class Prompter;
+
+// The application state the export reads, and the setting it writes.
+struct AliasExportState {
+    std::string ExportFile;        // the "ExportFile" setting; OK stores the chosen file
+    std::string ModuleDisplayName; // the Base Tag's initial value
+    bool Telva2 = true;
+};
+
+// Shows the dialog; true on OK.
+using ExpDlgRunner = std::function<bool(CExpDlg&)>;
+
+// The whole command: refuses an unmapped project ("Check Scheduled
+// Addresses"), runs the dialog, remembers the file, writes it. Returns true
+// when the file was written.
+bool ExportAliasFile(RioConfigModel& model, AliasExportState& state,
+                     const std::string& templatesDir, BtModTemplate& tpl,
+                     const ExpDlgRunner& runDialog, Prompter& prompter);
+
+// Writes the alias file of a completely mapped project as the options say.
+// The file is replaced only when it was written completely; a module whose
+// template cannot be loaded is reported and left out. Recomputes BlockInUse.
+bool WriteAliasFile(RioConfigModel& model, const CExpDlg& options, bool telva2,
+                    const std::string& templatesDir, BtModTemplate& tpl, Prompter& prompter);
