@@ -13,6 +13,40 @@ std::string IntegerRangeText(int low, int high) {
            std::to_string(high) + ".";
 }
 
+std::string ReadIntegerField(const std::string& text, int low, int high, int& value) {
+    std::size_t pos = text.find_first_not_of(" \t");
+    std::size_t end = text.find_last_not_of(" \t");
+    if (pos == std::string::npos) {
+        return NotAnIntegerText();
+    }
+    bool negative = false;
+    if (text[pos] == '-' || text[pos] == '+') {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    if (pos > end) {
+        return NotAnIntegerText();
+    }
+    long long number = 0;
+    for (std::size_t i = pos; i <= end; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return NotAnIntegerText();
+        }
+        // Past any int the value is out of range anyway; stop growing.
+        if (number <= 0xFFFFFFFFLL) {
+            number = number * 10 + (text[i] - '0');
+        }
+    }
+    if (negative) {
+        number = -number;
+    }
+    if (number < low || number > high) {
+        return IntegerRangeText(low, high);
+    }
+    value = static_cast<int>(number);
+    return "";
+}
+
 unsigned CharacterCount(const std::string& utf8) {
     unsigned count = 0;
     for (unsigned char c : utf8) {

@@ -14,5 +14,10 @@ std::string NotAnIntegerText();
 // "Please enter an integer between %1 and %2."
 std::string IntegerRangeText(int low, int high);
 
+// An integer edit's text as the platform reads it: blanks around an
+// optionally signed decimal number. "" with the value, or the notice: not a
+// number, or outside low..high.
+std::string ReadIntegerField(const std::string& text, int low, int high, int& value);
+
 // Characters as the user counts them: UTF-8 sequences, not bytes.
 unsigned CharacterCount(const std::string& utf8);
