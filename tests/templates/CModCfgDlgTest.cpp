@@ -4,9 +4,9 @@
 #include "Addressing.h"
 #include "BlockMapping.h"
 #include "RackEditing.h"
-#include "TempFolder.h"
 #include "support/ModelInvariants.h"
 #include "support/RecordingShell.h"
+#include "support/TempFolder.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
