@@ -1,7 +1,12 @@
 #include "MainFrame.h"
 
 #include "AboutDlg.h"
+#include "AddRackDialog.h"
+#include "Addressing.h"
 #include "BlockMapping.h"
+#include "CAddRackDlg.h"
+#include "CTelvaAbRioCfgDlg.h"
+#include "CTelvaIP.h"
 #include "CommandIds.h"
 #include "CommandTable.h"
 #include "CorvaneApp.h"
@@ -9,15 +14,20 @@
 #include "DocTitle.h"
 #include "HelpWindow.h"
 #include "ItemIds.h"
+#include "MapDialog.h"
 #include "MonitorLaunch.h"
 #include "Prompter.h"
 #include "RackEditing.h"
 #include "RecentFileList.h"
+#include "TelvaAbRioCfgDialog.h"
+#include "TelvaIpDialog.h"
+#include "TemplateFiles.h"
 #include "TreeImages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
@@ -25,18 +35,21 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QWhatsThis>
 
 namespace {
 const QRect DefaultRect(QPoint(20, 20), QSize(460, 430));
+constexpr int CloseCheckIntervalMs = 250;
 
 QString Qs(const char* text) {
     return QString::fromUtf8(text);
 }
 } // namespace
 
-CMainFrame::CMainFrame(CMyCorvaneApp& app) : app_(app) {
+CMainFrame::CMainFrame(CMyCorvaneApp& app)
+    : app_(app), connection_(ScannerModuleSetting), template_(std::make_unique<BtModTemplate>()) {
     setWindowIcon(ProgramIcon());
     CreateToolBar();
     CreateStatusBar();
@@ -48,6 +61,12 @@ CMainFrame::CMainFrame(CMyCorvaneApp& app) : app_(app) {
     notify_.SetView(view_);
     setGeometry(PlacementFor(app_.Settings.WindowRect()));
     UpdateRecentFileMenu();
+
+    // A connection the module closed is noticed between commands, never inside one.
+    auto* closeCheck = new QTimer(this);
+    closeCheck->setInterval(CloseCheckIntervalMs);
+    connect(closeCheck, &QTimer::timeout, this, [this] { connection_.PollCloseNotification(); });
+    closeCheck->start();
 }
 
 CMainFrame::~CMainFrame() {
@@ -58,6 +77,32 @@ CMainFrame::~CMainFrame() {
 
 Prompter& CMainFrame::MessageBoxes() {
     return app_.MessageBoxes();
+}
+
+std::string CMainFrame::TemplatesDir() const {
+    return TemplatesFolder(QFile::encodeName(app_.ExeDirectory).toStdString());
+}
+
+int CMainFrame::RunDialog(QDialog& dialog) {
+    return app_.RunDialog(dialog);
+}
+
+// The popup commands act on the item last clicked; it must still exist.
+bool CMainFrame::IsRackSelected() const {
+    return ItemKind(selectedItemId_) == ItemKindRack &&
+           IsRackConfigured(model_, ItemRack(selectedItemId_));
+}
+
+bool CMainFrame::IsPartialRackSelected() const {
+    return ItemKind(selectedItemId_) == ItemKindPartialRack &&
+           ItemSegIndex(selectedItemId_) < SegCount &&
+           (model_.Cfg.RackTbl[ItemSegIndex(selectedItemId_)] & SegPresent) != 0;
+}
+
+bool CMainFrame::IsSlotSelected() const {
+    const unsigned bt = ItemBtIndex(selectedItemId_);
+    return ItemKind(selectedItemId_) == ItemKindModule && bt < BtCount &&
+           ((model_.RackGrpMask[BtRack(bt)] >> BtIoGroup(bt)) & 1) != 0;
 }
 
 void CMainFrame::SetDoc(CMyCorvaneDoc* doc) {
@@ -246,6 +291,7 @@ void CMainFrame::ShowNotAvailable(const char* what) {
 }
 
 void CMainFrame::OnCommand(unsigned commandId) {
+    connection_.PollCloseNotification();
     if (commandId >= Cmd::FileMru1 && commandId < Cmd::FileMru1 + Cmd::MruCount) {
         if (doc_) {
             doc_->OnFileOpenRecent(commandId - Cmd::FileMru1);
@@ -342,7 +388,7 @@ void CMainFrame::OnCommand(unsigned commandId) {
         AddPartialRack();
         break;
     case Cmd::DeleteRack:
-        if (ItemKind(selectedItemId_) == ItemKindRack) {
+        if (IsRackSelected()) {
             DeleteRack(model_, ItemRack(selectedItemId_), MessageBoxes(), notify_);
         }
         break;
@@ -350,7 +396,7 @@ void CMainFrame::OnCommand(unsigned commandId) {
         MapRackManually();
         break;
     case Cmd::ClearRackMap:
-        if (ItemKind(selectedItemId_) == ItemKindRack) {
+        if (IsRackSelected()) {
             ClearRackMap(model_, ItemRack(selectedItemId_), MessageBoxes(), notify_);
         }
         break;
@@ -358,13 +404,13 @@ void CMainFrame::OnCommand(unsigned commandId) {
         ResizePartialRack();
         break;
     case Cmd::DeletePartialRack:
-        if (ItemKind(selectedItemId_) == ItemKindPartialRack) {
+        if (IsPartialRackSelected()) {
             DeletePartialRackCommand(model_, ItemSegIndex(selectedItemId_), MessageBoxes(),
                                      notify_);
         }
         break;
     case Cmd::ModuleProps:
-        if (ItemKind(selectedItemId_) == ItemKindModule) {
+        if (IsSlotSelected()) {
             ShowNotAvailable("Module Properties");
         }
         break;
@@ -372,12 +418,12 @@ void CMainFrame::OnCommand(unsigned commandId) {
         MapBtModManually();
         break;
     case Cmd::ClearBtMap:
-        if (ItemKind(selectedItemId_) == ItemKindModule) {
+        if (IsSlotSelected()) {
             ClearBtModMap(model_, ItemBtIndex(selectedItemId_), MessageBoxes(), notify_);
         }
         break;
     case Cmd::DeleteBtModule:
-        if (ItemKind(selectedItemId_) == ItemKindModule) {
+        if (IsSlotSelected()) {
             DeleteBtModule(model_, ItemBtIndex(selectedItemId_), MessageBoxes(), notify_);
         }
         break;
@@ -387,43 +433,78 @@ void CMainFrame::OnCommand(unsigned commandId) {
 }
 
 void CMainFrame::SelectModuleAddress() {
-    ShowNotAvailable("The IP address dialog");
+    TelvaIpDialog dialog(CTelvaIP{app_.TelvaIp}, MessageBoxes(), this);
+    if (RunDialog(dialog) != QDialog::Accepted) {
+        return;
+    }
+    app_.TelvaIp = dialog.Values().Address;
+    ShowNotAvailable("The module check");
 }
 
 void CMainFrame::EditScannerProperties() {
-    ShowNotAvailable("The module properties dialog");
+    TelvaAbRioCfgDialog dialog(ScannerPropertiesFromModel(model_, app_.Telva2), MessageBoxes(),
+                               this);
+    if (RunDialog(dialog) != QDialog::Accepted) {
+        return;
+    }
+    ApplyScannerProperties(model_, app_.Telva2, dialog.Values(), notify_);
 }
 
 void CMainFrame::AddRackFromRoot() {
-    ShowNotAvailable("The Add/Resize Rack dialog");
+    AddRackDialog dialog(AddRackDlgForRoot(), MessageBoxes(), this);
+    if (RunDialog(dialog) != QDialog::Accepted) {
+        return;
+    }
+    ApplyAddRackDlg(model_, dialog.Values(), MessageBoxes(), notify_);
 }
 
 void CMainFrame::AddPartialRack() {
-    if (ItemKind(selectedItemId_) != ItemKindRack) {
+    if (!IsRackSelected()) {
         return;
     }
-    ShowNotAvailable("The Add/Resize Rack dialog");
+    AddRackDialog dialog(AddRackDlgForRack(model_, ItemRack(selectedItemId_)), MessageBoxes(),
+                         this);
+    if (RunDialog(dialog) != QDialog::Accepted) {
+        return;
+    }
+    ApplyAddRackDlg(model_, dialog.Values(), MessageBoxes(), notify_);
 }
 
 void CMainFrame::ResizePartialRack() {
-    if (ItemKind(selectedItemId_) != ItemKindPartialRack) {
+    if (!IsPartialRackSelected()) {
         return;
     }
-    ShowNotAvailable("The Add/Resize Rack dialog");
+    const unsigned segIndex = ItemSegIndex(selectedItemId_);
+    AddRackDialog dialog(ResizeRackDlgFor(model_, segIndex), MessageBoxes(), this);
+    if (RunDialog(dialog) != QDialog::Accepted) {
+        return;
+    }
+    ApplyResizeRackDlg(model_, segIndex, dialog.Values(), MessageBoxes(), notify_);
+}
+
+MapDialogRunner CMainFrame::MapRunner() {
+    return [this](CMapDlg& values) {
+        MapDialog dialog(model_, values, this);
+        if (RunDialog(dialog) != QDialog::Accepted) {
+            return false;
+        }
+        values = dialog.Values();
+        return true;
+    };
 }
 
 void CMainFrame::MapRackManually() {
-    if (ItemKind(selectedItemId_) != ItemKindRack) {
+    if (!IsRackSelected()) {
         return;
     }
-    ShowNotAvailable("The manual map dialog");
+    ::MapRackManually(model_, ItemRack(selectedItemId_), MapRunner(), notify_);
 }
 
 void CMainFrame::MapBtModManually() {
-    if (ItemKind(selectedItemId_) != ItemKindModule) {
+    if (!IsSlotSelected() || !IsBtPresent(model_, ItemBtIndex(selectedItemId_))) {
         return;
     }
-    ShowNotAvailable("The manual map dialog");
+    ::MapBtModManually(model_, ItemBtIndex(selectedItemId_), MapRunner(), notify_);
 }
 
 void CMainFrame::LaunchMonitor(unsigned commandId) {

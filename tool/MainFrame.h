@@ -3,19 +3,24 @@
 // command - menu, toolbar, key or tree popup - arrives at OnCommand and is
 // dispatched from there to its operation.
 
+#include "BlockMapping.h"
+#include "BtModTemplate.h"
 #include "IoView.h"
+#include "ModuleConnection.h"
 #include "RioConfigModel.h"
 #include "ShellNotifications.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CMyCorvaneApp;
 class CMyCorvaneDoc;
 class Prompter;
 class QLabel;
+class QDialog;
 class QMenu;
 class QToolBar;
 
@@ -33,6 +38,10 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     Prompter& MessageBoxes();
     CMyCorvaneApp& App() { return app_; }
     CMyCorvaneDoc* Doc() const { return doc_; }
+    ModuleConnection& Connection() { return connection_; }
+    BtModTemplate& TemplateBuffer() { return *template_; }
+    // The "Templates" folder beside the program.
+    std::string TemplatesDir() const;
     void SetDoc(CMyCorvaneDoc* doc);
 
     std::uint32_t SelectedItemId() const { return selectedItemId_; }
@@ -62,12 +71,17 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     void CreateToolBar();
     void CreateStatusBar();
     void ShowNotAvailable(const char* what);
+    int RunDialog(QDialog& dialog);
+    bool IsRackSelected() const;
+    bool IsPartialRackSelected() const;
+    bool IsSlotSelected() const;
 
     void SelectModuleAddress();
     void EditScannerProperties();
     void AddRackFromRoot();
     void AddPartialRack();
     void ResizePartialRack();
+    MapDialogRunner MapRunner();
     void MapRackManually();
     void MapBtModManually();
     void LaunchMonitor(unsigned commandId);
@@ -77,6 +91,8 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     CMyCorvaneApp& app_;
     CMyCorvaneDoc* doc_ = nullptr;
     RioConfigModel model_;
+    ModuleConnection connection_;
+    std::unique_ptr<BtModTemplate> template_;
     ShellNotifications notify_;
     std::uint32_t selectedItemId_ = 0;
     CIoView* view_ = nullptr;

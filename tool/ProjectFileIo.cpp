@@ -1,14 +1,27 @@
 #include "ProjectFileIo.h"
 
+#include "CorvaneApp.h"
 #include "MainFrame.h"
+#include "ProjectFileReader.h"
+#include "ProjectFileWriter.h"
+#include "TemplateFiles.h"
+
+#include <QFile>
+#include <fstream>
+#include <sstream>
 
 QByteArray ProjectFileBytes(CMainFrame& frame) {
-    (void)frame;
-    return QByteArray("TELVA-AB-RIO-Scanner\r\n");
+    std::ostringstream out(std::ios::binary);
+    WriteProjectFile(frame.Model(), out);
+    const std::string text = out.str();
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 bool ReadProjectInto(CMainFrame& frame, const QString& path) {
-    (void)frame;
-    (void)path;
-    return false;
+    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    return ReadProjectFile(frame.Model(), in, frame.TemplatesDir(), frame.TemplateBuffer(),
+                           frame.MessageBoxes(), frame.Notify());
 }

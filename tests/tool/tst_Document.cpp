@@ -1,0 +1,365 @@
+// The document: title rules, the modified flag, New, Open, Save, Save As, the
+// save question, the recent-file list, refused files and failed saves.
+
+#include "Addressing.h"
+#include "CorvaneDoc.h"
+#include "GuiTestSupport.h"
+#include "IoView.h"
+#include "MainFrame.h"
+#include "RackEditing.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
+namespace {
+const QString ExampleProject = TELVA_SOURCE_DIR "/examples/Press-Line-4.TelvaAbRioScan";
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void AddRacks(CorvaneUnderTest& corvane, unsigned count) {
+    for (unsigned rack = 0; rack < count; ++rack) {
+        QCOMPARE(AddRack(corvane.Frame().Model(), rack, 0, 3, corvane.Frame().Notify()),
+                 std::string());
+        corvane.Frame().Notify().InsertPartialRackItem(SegIndex(rack, 0));
+    }
+}
+
+// Files larger than the limit cannot be written while it holds: a full disk.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+  private:
+    rlimit old_{};
+};
+} // namespace
+
+class DocumentTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void cleanup();
+
+    void markModifiedAppendsTheStarOnce();
+    void titleFollowsTheModuleName();
+    void saveAsWritesTheFileAndNamesTheDocument();
+    void openShowsTheProjectCollapsed();
+    void openingTheOpenFileReadsNothing();
+    void saveQuestionBeforeOpenAndNew();
+    void refusedFileGivesAnEmptyUntitledProject();
+    void missingRecentFileIsReportedAndDropped();
+    void emptyFileOpensAsAnEmptyProject();
+    void failedSaveKeepsTheOldFile();
+    void failedSaveAsLeavesNoFile();
+    void saveOfAVanishedFileAsksForAName();
+    void closeAsksToSave();
+
+  private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<CorvaneUnderTest> corvane_;
+    QString Path(const QString& name) const { return dir_->filePath(name); }
+    CorvaneUnderTest& C() { return *corvane_; }
+};
+
+void DocumentTest::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    corvane_ = std::make_unique<CorvaneUnderTest>();
+}
+
+void DocumentTest::cleanup() {
+    QCOMPARE(C().Prompter.Fault(), std::string());
+    corvane_.reset();
+    dir_.reset();
+}
+
+void DocumentTest::markModifiedAppendsTheStarOnce() {
+    C().Doc().MarkModified();
+    QCOMPARE(C().Caption(), QString("NoName - Untitled * - Corvane"));
+    QVERIFY(C().Doc().IsModified());
+    C().Doc().MarkModified();
+    QCOMPARE(C().Caption(), QString("NoName - Untitled * - Corvane"));
+
+    // New asks first; after it, any edit through the core marks the document again.
+    C().Prompter.Script({MsgAnswer::No});
+    C().Frame().OnCommand(57600);
+    QCOMPARE(C().Prompter.Boxes.size(), 1u);
+    QCOMPARE(C().Caption(), QString("NoName - Untitled - Corvane"));
+    AddRacks(C(), 1);
+    QCOMPARE(C().Caption(), QString("NoName - Untitled * - Corvane"));
+}
+
+void DocumentTest::titleFollowsTheModuleName() {
+    C().App().ModuleDisplayName = "Line3";
+    C().Doc().RefreshTitle();
+    QCOMPARE(C().Caption(), QString("Line3 - Untitled - Corvane"));
+
+    C().Files.SaveAnswers << Path("a.TelvaAbRioScan");
+    C().Frame().OnCommand(57604);
+    AddRacks(C(), 1);
+    QCOMPARE(C().Caption(), QString("Line3 - a.TelvaAbRioScan * - Corvane"));
+
+    C().App().ModuleDisplayName = "";
+    C().Doc().RefreshTitle();
+    QCOMPARE(C().Caption(), QString(" - a.TelvaAbRioScan * - Corvane"));
+    C().Doc().NewDocument();
+    QCOMPARE(C().Caption(), QString(" - Untitled - Corvane"));
+}
+
+void DocumentTest::saveAsWritesTheFileAndNamesTheDocument() {
+    AddRacks(C(), 3);
+    std::strcpy(C().Frame().Model().Cfg.TelvaName, "Line3");
+    const QString path = Path("plant.TelvaAbRioScan");
+    C().Files.SaveAnswers << path;
+    C().Frame().OnCommand(57604);
+    QCOMPARE(C().Files.Titles, QStringList{"Save As"});
+    QCOMPARE(C().Files.LastSuggested, QString("Untitled"));
+    QVERIFY(!C().Doc().IsModified());
+    QCOMPARE(C().Doc().PathName(), path);
+    QCOMPARE(C().Caption(), QString("NoName - plant.TelvaAbRioScan - Corvane"));
+    QVERIFY(ReadAll(path).startsWith("TELVA-AB-RIO-Scanner\r\n"));
+    QCOMPARE(C().App().RecentFiles.Entries().front(), path.toStdString());
+    QAction* first = C().Frame().Action(57616);
+    QVERIFY(first->isVisible() && first->isEnabled());
+    QVERIFY(first->text().startsWith("&1 "));
+    QVERIFY(first->text().endsWith("plant.TelvaAbRioScan"));
+
+    // What was saved reads back as the same project.
+    CorvaneUnderTest other(C().SettingsDir());
+    other.Files.OpenAnswers << path;
+    other.Frame().OnCommand(57601);
+    QCOMPARE(other.Files.Titles, QStringList{"Open"});
+    QCOMPARE(std::memcmp(&other.Frame().Model().Cfg, &C().Frame().Model().Cfg,
+                         sizeof(RioCfg::RackTbl) + offsetof(RioCfg, RackTbl)),
+             0);
+    QCOMPARE(QString(other.Frame().Model().Cfg.TelvaName), QString("Line3"));
+    QCOMPARE(other.Frame().View()->RootItem()->childCount(), 3);
+    QCOMPARE(other.Prompter.Fault(), std::string());
+}
+
+void DocumentTest::openShowsTheProjectCollapsed() {
+    C().Files.OpenAnswers << ExampleProject;
+    C().Frame().OnCommand(57601);
+    QCOMPARE(C().Caption(), QString("NoName - Press-Line-4.TelvaAbRioScan - Corvane"));
+    QVERIFY(!C().Doc().IsModified());
+    CIoView* view = C().Frame().View();
+    QTreeWidgetItem* root = view->RootItem();
+    QVERIFY(root->isExpanded());
+    QCOMPARE(root->childCount(), 4);
+    for (int i = 0; i < root->childCount(); ++i) {
+        QVERIFY(!root->child(i)->isExpanded());
+        QVERIFY(root->child(i)->childCount() > 0);
+    }
+    QCOMPARE(view->RackItem(2)->childCount(), 2);
+    QCOMPARE(root->text(0),
+             QString("RIO Config - [Press Line 4] - 115k Baud - Required Connections: 0"));
+    QCOMPARE(C().App().RecentFiles.Entries().front(), ExampleProject.toStdString());
+}
+
+void DocumentTest::openingTheOpenFileReadsNothing() {
+    C().Files.OpenAnswers << ExampleProject;
+    C().Frame().OnCommand(57601);
+    QCOMPARE(AddRack(C().Frame().Model(), 4, 0, 0, C().Frame().Notify()), std::string());
+    C().Files.OpenAnswers << ExampleProject;
+    C().Frame().OnCommand(57601);
+    QVERIFY(C().Prompter.Boxes.empty());
+    QVERIFY(C().Doc().IsModified());
+    QCOMPARE(C().Frame().Model().RackGrpMask[4], 0x03);
+}
+
+void DocumentTest::saveQuestionBeforeOpenAndNew() {
+    AddRacks(C(), 1);
+    C().Files.OpenAnswers << ExampleProject;
+    C().Prompter.Script({MsgAnswer::Cancel});
+    C().Frame().OnCommand(57601);
+    QCOMPARE(C().Prompter.Boxes.size(), 1u);
+    QCOMPARE(C().Prompter.Boxes[0].Text, std::string("Save changes to NoName - Untitled *?"));
+    QCOMPARE(C().Prompter.Boxes[0].Caption, std::string("Corvane"));
+    QCOMPARE(C().Prompter.Boxes[0].Buttons, MsgButtons::YesNoCancel);
+    QCOMPARE(C().Prompter.Boxes[0].Icon, MsgIcon::Question);
+    QVERIFY(C().Doc().IsModified());
+    QCOMPARE(C().Frame().View()->RootItem()->childCount(), 1);
+
+    // Yes saves first; a cancelled Save As cancels the open as well.
+    C().Files.OpenAnswers << ExampleProject;
+    C().Prompter.Script({MsgAnswer::Yes});
+    C().Frame().OnCommand(57601);
+    QVERIFY(C().Doc().IsModified());
+    QVERIFY(C().Doc().PathName().isEmpty());
+
+    const QString saved = Path("first.TelvaAbRioScan");
+    C().Files.OpenAnswers << ExampleProject;
+    C().Files.SaveAnswers << saved;
+    C().Prompter.Script({MsgAnswer::Yes});
+    C().Frame().OnCommand(57601);
+    QVERIFY(QFile::exists(saved));
+    QCOMPARE(C().Doc().PathName(), ExampleProject);
+
+    // The question names the file once the project has one.
+    C().Frame().Notify().MarkModified();
+    C().Prompter.Script({MsgAnswer::No});
+    C().Frame().OnCommand(57600);
+    QCOMPARE(C().Prompter.Boxes.back().Text,
+             std::string("Save changes to Press-Line-4.TelvaAbRioScan?"));
+    QCOMPARE(C().Caption(), QString("NoName - Untitled - Corvane"));
+    QCOMPARE(C().Frame().View()->RootItem()->childCount(), 0);
+}
+
+void DocumentTest::refusedFileGivesAnEmptyUntitledProject() {
+    const QString bad = Path("bad.TelvaAbRioScan");
+    WriteAll(bad, "TELVA-AB-RIO-Adapter\r\nTelvaName, \"x\"\r\n");
+    AddRacks(C(), 2);
+    C().Files.SaveAnswers << Path("kept.TelvaAbRioScan");
+    C().Frame().OnCommand(57604);
+
+    C().Files.OpenAnswers << bad;
+    C().Prompter.Script({MsgAnswer::Ok, MsgAnswer::Ok});
+    C().Frame().OnCommand(57601);
+    QCOMPARE(C().Prompter.Boxes.size(), 2u);
+    QCOMPARE(C().Prompter.Boxes[0].Caption, std::string("Parse AB-RIO Config File"));
+    QCOMPARE(C().Prompter.Boxes[0].Text,
+             std::string("Error: File is a 'TELVA-AB-RIO-Adapter' configuration file - Line 1\r\n"));
+    QCOMPARE(C().Prompter.Boxes[1].Text, std::string("Unexpected file format."));
+    QCOMPARE(C().Prompter.Boxes[1].Caption, std::string("Corvane"));
+    QCOMPARE(C().Prompter.Boxes[1].Icon, MsgIcon::Warning);
+    QCOMPARE(C().Caption(), QString("NoName - Untitled - Corvane"));
+    QVERIFY(!C().Doc().IsModified());
+    QVERIFY(C().Doc().PathName().isEmpty());
+    QCOMPARE(C().Frame().View()->RootItem()->childCount(), 0);
+    QCOMPARE(C().Frame().Model().RackGrpMask[0], 0);
+    QCOMPARE(C().App().RecentFiles.Entries().front(), Path("kept.TelvaAbRioScan").toStdString());
+}
+
+void DocumentTest::missingRecentFileIsReportedAndDropped() {
+    const QString gone = Path("gone.TelvaAbRioScan");
+    WriteAll(gone, ReadAll(ExampleProject));
+    C().Files.OpenAnswers << gone << ExampleProject;
+    C().Frame().OnCommand(57601);
+    C().Frame().OnCommand(57601);
+    QCOMPARE(C().App().RecentFiles.Entries().size(), 2u);
+    QVERIFY(QFile::remove(gone));
+
+    C().Prompter.Script({MsgAnswer::Ok});
+    C().Frame().Action(57617)->trigger(); // the second entry: gone.TelvaAbRioScan
+    QCOMPARE(C().Prompter.Boxes.size(), 1u);
+    QCOMPARE(C().Prompter.Boxes[0].Text, std::string("gone.TelvaAbRioScan was not found."));
+    QCOMPARE(C().Prompter.Boxes[0].Caption, std::string("Corvane"));
+    QCOMPARE(C().Prompter.Boxes[0].Icon, MsgIcon::Warning);
+    QCOMPARE(C().Doc().PathName(), ExampleProject);
+    QCOMPARE(C().Frame().View()->RootItem()->childCount(), 4);
+    QCOMPARE(C().App().RecentFiles.Entries().size(), 1u);
+    QVERIFY(!C().Frame().Action(57617)->isVisible());
+}
+
+void DocumentTest::emptyFileOpensAsAnEmptyProject() {
+    const QString empty = Path("empty.TelvaAbRioScan");
+    WriteAll(empty, QByteArray());
+    AddRacks(C(), 1);
+    C().Files.OpenAnswers << empty;
+    C().Prompter.Script({MsgAnswer::No});
+    C().Frame().OnCommand(57601);
+    QCOMPARE(C().Caption(), QString("NoName - empty.TelvaAbRioScan - Corvane"));
+    QVERIFY(!C().Doc().IsModified());
+    QCOMPARE(C().Frame().View()->RootItem()->childCount(), 0);
+}
+
+void DocumentTest::failedSaveKeepsTheOldFile() {
+    AddRacks(C(), 1);
+    const QString path = Path("line.TelvaAbRioScan");
+    C().Files.SaveAnswers << path;
+    C().Frame().OnCommand(57604);
+    const QByteArray old = ReadAll(path);
+    QVERIFY(!old.isEmpty());
+
+    for (unsigned rack = 1; rack < 40; ++rack) {
+        AddRack(C().Frame().Model(), rack, 0, 3, C().Frame().Notify());
+    }
+    C().Prompter.Script({MsgAnswer::Ok});
+    {
+        FileSizeLimit diskFull(static_cast<rlim_t>(old.size()));
+        C().Frame().OnCommand(57603);
+    }
+    QCOMPARE(C().Prompter.Boxes.size(), 1u);
+    QVERIFY(QString::fromStdString(C().Prompter.Boxes[0].Text)
+                .startsWith("An unexpected error occurred while writing line.TelvaAbRioScan."));
+    QCOMPARE(C().Prompter.Boxes[0].Caption, std::string("Corvane"));
+    QCOMPARE(ReadAll(path), old);
+    QVERIFY(C().Doc().IsModified());
+    QCOMPARE(C().Caption(), QString("NoName - line.TelvaAbRioScan * - Corvane"));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"line.TelvaAbRioScan"});
+
+    // Once there is room again the save goes through.
+    C().Frame().OnCommand(57603);
+    QVERIFY(ReadAll(path).size() > old.size());
+    QVERIFY(!C().Doc().IsModified());
+}
+
+void DocumentTest::failedSaveAsLeavesNoFile() {
+    AddRacks(C(), 4);
+    const QString path = Path("new.TelvaAbRioScan");
+    C().Files.SaveAnswers << path;
+    C().Prompter.Script({MsgAnswer::Ok});
+    {
+        FileSizeLimit diskFull(64);
+        C().Frame().OnCommand(57604);
+    }
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(QDir(dir_->path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(C().Doc().PathName().isEmpty());
+    QVERIFY(C().Doc().IsModified());
+    QVERIFY(C().App().RecentFiles.Entries().empty());
+}
+
+void DocumentTest::saveOfAVanishedFileAsksForAName() {
+    const QString path = Path("vanish.TelvaAbRioScan");
+    C().Files.SaveAnswers << path;
+    C().Frame().OnCommand(57604);
+    QVERIFY(QFile::remove(path));
+    AddRacks(C(), 1);
+    const QString other = Path("again.TelvaAbRioScan");
+    C().Files.SaveAnswers << other;
+    C().Frame().OnCommand(57603);
+    QCOMPARE(C().Files.Titles, (QStringList{"Save As", "Save As"}));
+    QCOMPARE(C().Files.LastSuggested, path);
+    QCOMPARE(C().Doc().PathName(), other);
+
+    // An existing file is saved in place without a dialog.
+    C().Frame().Notify().MarkModified();
+    C().Frame().OnCommand(57603);
+    QCOMPARE(C().Files.Titles.size(), 2);
+    QVERIFY(!C().Doc().IsModified());
+}
+
+void DocumentTest::closeAsksToSave() {
+    AddRacks(C(), 1);
+    C().Prompter.Script({MsgAnswer::Cancel});
+    C().Frame().OnCommand(57665);
+    QVERIFY(C().Frame().isVisible());
+    C().Prompter.Script({MsgAnswer::No});
+    C().Frame().close();
+    QVERIFY(!C().Frame().isVisible());
+    QCOMPARE(C().Prompter.Boxes.size(), 2u);
+}
+
+QTEST_MAIN(DocumentTest)
+#include "tst_Document.moc"
