@@ -237,8 +237,9 @@ void DocumentTest::refusedFileGivesAnEmptyUntitledProject() {
     C().Frame().OnCommand(57601);
     QCOMPARE(C().Prompter.Boxes.size(), 2u);
     QCOMPARE(C().Prompter.Boxes[0].Caption, std::string("Parse AB-RIO Config File"));
-    QCOMPARE(C().Prompter.Boxes[0].Text,
-             std::string("Error: File is a 'TELVA-AB-RIO-Adapter' configuration file - Line 1\r\n"));
+    QCOMPARE(
+        C().Prompter.Boxes[0].Text,
+        std::string("Error: File is a 'TELVA-AB-RIO-Adapter' configuration file - Line 1\r\n"));
     QCOMPARE(C().Prompter.Boxes[1].Text, std::string("Unexpected file format."));
     QCOMPARE(C().Prompter.Boxes[1].Caption, std::string("Corvane"));
     QCOMPARE(C().Prompter.Boxes[1].Icon, MsgIcon::Warning);
