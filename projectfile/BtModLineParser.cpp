@@ -1,6 +1,8 @@
 // The "BtMod" line: location, then named parameters in any order, with the
 // configuration words of an Auto-mode module after its "CfgLen=".
 
+#include "BtModLineParser.h"
+
 #include "Addressing.h"
 #include "FormatText.h"
 #include "LineFields.h"
@@ -9,8 +11,6 @@
 
 #include <cstring>
 #include <string>
-
-std::string ParseBtModLine(RioConfigModel& model, char* cursor);
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "Addressing.h"
 #include "BlockMapping.h"
+#include "BtModLineParser.h"
 #include "ChangeNotifications.h"
 #include "FormatText.h"
 #include "LineFields.h"
@@ -9,9 +10,6 @@
 #include "RackEditing.h"
 
 #include <cstring>
-
-// Defined in BtModLineParser.cpp.
-std::string ParseBtModLine(RioConfigModel& model, char* cursor);
 
 namespace {
 

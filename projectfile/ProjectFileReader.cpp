@@ -4,6 +4,7 @@
 #include "ChangeNotifications.h"
 #include "ConfigLineParser.h"
 #include "FormatText.h"
+#include "LineFields.h"
 #include "LineReader.h"
 #include "LineTokenizer.h"
 #include "ProjectFileWriter.h"
@@ -11,17 +12,6 @@
 #include "Prompter.h"
 
 namespace {
-
-bool EqualsIgnoringCase(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        char x = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a - 'A' + 'a') : *a;
-        char y = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b - 'A' + 'a') : *b;
-        if (x != y) {
-            return false;
-        }
-    }
-    return *a == *b;
-}
 
 bool Fail(ProjectReadError& error, const char* caption, std::string text, unsigned line) {
     error.Caption = caption;

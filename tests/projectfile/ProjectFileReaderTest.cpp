@@ -117,6 +117,12 @@ TEST(ProjectFileReader, LongLineIsCutAfter2048CharactersAndTheRestIsTheNextLine)
     // Line numbers after a cut count the rest as a line.
     Parsed q = Parse(std::string(Header) + exact + " \r\nBad\r\n");
     EXPECT_EQ(q.Error.Line, 4u);
+    // The CR of a 2047-character line falls on the cut: still one line.
+    std::string shorter = exact.substr(0, 2047);
+    q = Parse(std::string(Header) + shorter + "\r\nBad\r\n");
+    EXPECT_EQ(q.Error.Line, 3u);
+    q = Parse(std::string(Header) + "LedBanner" + std::string(2038, 'x') + "\r\nBad\r\n");
+    EXPECT_EQ(q.Error.Line, 3u);
 }
 
 TEST(ProjectFileReader, NameRules) {
