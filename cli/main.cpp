@@ -5,6 +5,7 @@
 
 #include "CliContext.h"
 #include "ExePath.h"
+#include "ExportCommands.h"
 #include "ProjectCommands.h"
 
 #include <CLI/CLI.hpp>
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
 
     // One line per command group.
     RegisterProjectCommands(app, ctx);
+    RegisterExportCommands(app, ctx);
 
     try {
         app.parse(argc, argv);

@@ -1,0 +1,223 @@
+#include "ExportCommands.h"
+
+#include "Addressing.h"
+#include "AliasExport.h"
+#include "BtModTemplate.h"
+#include "CliProject.h"
+#include "FormatMessage.h"
+#include "ParmCodec.h"
+#include "ProjectTemplateCheck.h"
+#include "TemplateLoader.h"
+
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct ExportArgs {
+    std::string File;
+    std::string Out;
+    std::string Prefix = "RIO_";
+    std::string BaseTag = "NoName";
+    bool InputOnly = false;
+    bool NoDiagnostics = false;
+    bool Telva2 = true; // the application's initial TELVA2
+};
+
+int Usage(const std::string& command, const std::string& text) {
+    std::cerr << command << ": " << text << '\n';
+    return ExitUsage;
+}
+
+int RunExportAliases(CliContext& ctx, const ExportArgs& args) {
+    CExpDlg wanted = MakeExpDlg(args.Out, args.BaseTag);
+    wanted.AliasPrefix = args.Prefix;
+    wanted.InputOnly = args.InputOnly;
+    wanted.DiagCounters = !args.NoDiagnostics;
+    // The dialog's limits hold here too: its OK would refuse the same values.
+    ExpDlgCheck check = CheckExpDlg(wanted);
+    if (check.Field != ExpField::None) {
+        const char* option = check.Field == ExpField::FileName      ? "-o"
+                             : check.Field == ExpField::AliasPrefix ? "--prefix"
+                                                                    : "--base-tag";
+        return Usage("export-aliases", std::string(option) + ": " + check.Message);
+    }
+    auto model = MakeProjectModel();
+    if (!LoadProject(ctx, args.File, *model)) {
+        return ExitFailed;
+    }
+    AliasExportState state{args.Out, args.BaseTag, args.Telva2};
+    auto tpl = std::make_unique<BtModTemplate>();
+    bool written = ExportAliasFile(
+        *model, state, ctx.Options.TemplatesDir, *tpl,
+        [&wanted](CExpDlg& dlg) {
+            dlg = wanted;
+            return true;
+        },
+        ctx.Prompt);
+    return written ? ExitSuccess : ExitFailed;
+}
+
+struct ParamsArgs {
+    std::string File;
+    std::string Module;
+    std::vector<std::string> Sets;
+    std::string Out;
+};
+
+// "RR,G,S": the rack in octal (00..76), I/O group 0..7, slot 0..1.
+bool ParseModuleAddress(const std::string& text, unsigned& btIndex) {
+    unsigned rack = 0, group = 0, slot = 0;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%o,%u,%u%c", &rack, &group, &slot, &end) != 3) {
+        return false;
+    }
+    if (text.find_first_not_of("01234567,") != std::string::npos || rack >= RackCount ||
+        group > 7 || slot > 1) {
+        return false;
+    }
+    btIndex = BtIndex(rack, group, slot);
+    return true;
+}
+
+std::string Trimmed(const std::string& text) {
+    std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return "";
+    }
+    std::size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// The parameter named by "desc=value"; a desc may itself hold "=", so every
+// "=" is tried from the left. Returns the parameter's index or -1.
+int FindSetParm(const BtModTemplate& tpl, const std::string& set, std::string& value) {
+    for (std::size_t eq = set.find('='); eq != std::string::npos; eq = set.find('=', eq + 1)) {
+        std::string desc = Trimmed(set.substr(0, eq));
+        for (unsigned i = 0; i < tpl.ParmCount; ++i) {
+            if (desc == tpl.Parms[i].Desc) {
+                value = Trimmed(set.substr(eq + 1));
+                return static_cast<int>(i);
+            }
+        }
+    }
+    return -1;
+}
+
+int FindChoice(const BtModParm& parm, const std::string& text) {
+    for (unsigned c = 0; c < parm.SelCount; ++c) {
+        if (text == parm.Choices[c].Text) {
+            return static_cast<int>(c);
+        }
+    }
+    return -1;
+}
+
+std::string ChoiceList(const BtModParm& parm) {
+    std::string list;
+    for (unsigned c = 0; c < parm.SelCount; ++c) {
+        list += (c ? ", " : "") + std::string(parm.Choices[c].Text);
+    }
+    return list;
+}
+
+void PrintParms(const BtModTemplate& tpl, const std::vector<ParmControl>& controls) {
+    for (unsigned i = 0; i < controls.size(); ++i) {
+        const BtModParm& parm = tpl.Parms[i];
+        std::string shown = controls[i].Text;
+        if (parm.Kind == ParmKindSelect) {
+            shown = controls[i].Choice < 0 ? "(none)" : parm.Choices[controls[i].Choice].Text;
+        }
+        std::cout << parm.Desc << " = " << shown << '\n';
+    }
+}
+
+int RunParams(CliContext& ctx, const ParamsArgs& args) {
+    unsigned btIndex = 0;
+    if (!ParseModuleAddress(args.Module, btIndex)) {
+        return Usage("params", "--module: '" + args.Module +
+                                   "' is not RR,G,S (rack 00-76 in octal, group 0-7, slot 0-1)");
+    }
+    auto model = MakeProjectModel();
+    if (!LoadProject(ctx, args.File, *model)) {
+        return ExitFailed;
+    }
+    if (!IsBtPresent(*model, btIndex)) {
+        std::cerr << "params: "
+                  << FormatMessage("no BT module at R%02o_G%o_S%o", BtRack(btIndex),
+                                   BtIoGroup(btIndex), BtSlot(btIndex))
+                  << '\n';
+        return ExitFailed;
+    }
+    auto tpl = std::make_unique<BtModTemplate>();
+    std::string error =
+        LoadBtModTemplate(ctx.Options.TemplatesDir, ModuleTypeName(*model, btIndex), *tpl);
+    if (!error.empty()) {
+        ctx.Prompt.Ask(error, "Load BT Module Template", MsgButtons::Ok, MsgIcon::Exclamation);
+        return ExitFailed;
+    }
+    CfgWords words;
+    std::memcpy(words, model->CfgDataTbl[btIndex], sizeof(words));
+    std::vector<ParmControl> controls = DecodeParms(*tpl, words);
+    if (args.Sets.empty()) {
+        PrintParms(*tpl, controls);
+        return ExitSuccess;
+    }
+    for (const std::string& set : args.Sets) {
+        std::string value;
+        int index = FindSetParm(*tpl, set, value);
+        if (index < 0) {
+            return Usage("params", "--set: no parameter of '" + std::string(tpl->Name) +
+                                       "' is named by '" + set + "'");
+        }
+        const BtModParm& parm = tpl->Parms[index];
+        if (parm.Kind == ParmKindSelect) {
+            int choice = FindChoice(parm, value);
+            if (choice < 0) {
+                return Usage("params", "--set: '" + value + "' is not a choice of '" + parm.Desc +
+                                           "' (" + ChoiceList(parm) + ")");
+            }
+            controls[index].Choice = choice;
+        } else {
+            controls[index].Text = value;
+        }
+    }
+    // Every parameter is encoded again from its control, as the dialog's OK does.
+    if (!EncodeParms(*tpl, controls, words, ctx.Prompt)) {
+        return ExitFailed;
+    }
+    std::memcpy(model->CfgDataTbl[btIndex], words, sizeof(words));
+    return SaveProject(ctx, *model, args.Out) ? ExitSuccess : ExitFailed;
+}
+
+} // namespace
+
+void RegisterExportCommands(CLI::App& app, CliContext& ctx) {
+    auto exp = std::make_shared<ExportArgs>();
+    CLI::App* exportCmd =
+        app.add_subcommand("export-aliases", "Write the controller alias file of a project");
+    exportCmd->add_option("FILE", exp->File, "project file (.TelvaAbRioScan)")->required();
+    exportCmd->add_option("-o,--output", exp->Out, "alias file to write (.csv)")->required();
+    exportCmd->add_option("--prefix", exp->Prefix, "alias prefix (default: RIO_)");
+    exportCmd->add_option("--base-tag", exp->BaseTag,
+                          "the controller's module tag (default: NoName)");
+    exportCmd->add_flag("--input-only", exp->InputOnly, "leave out every output word");
+    exportCmd->add_flag("--no-diagnostics", exp->NoDiagnostics,
+                        "leave out the diagnostic counter comments");
+    exportCmd->add_flag("--telva2,!--no-telva2", exp->Telva2,
+                        "the module is a TELVA2 (default) or not");
+    exportCmd->callback([&ctx, exp] { ctx.ExitCode = RunExportAliases(ctx, *exp); });
+
+    auto params = std::make_shared<ParamsArgs>();
+    CLI::App* paramsCmd = app.add_subcommand("params", "List or set the parameters of a BT module");
+    paramsCmd->add_option("FILE", params->File, "project file (.TelvaAbRioScan)")->required();
+    paramsCmd->add_option("--module", params->Module, "the module's slot RR,G,S (rack in octal)")
+        ->required();
+    paramsCmd->add_option("--set", params->Sets,
+                          "\"desc=value\": a new value (repeatable); the project is written");
+    paramsCmd->add_option("-o,--output", params->Out,
+                          "project file to write with --set (default: standard output)");
+    paramsCmd->callback([&ctx, params] { ctx.ExitCode = RunParams(ctx, *params); });
+}
