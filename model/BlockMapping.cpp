@@ -432,6 +432,13 @@ void ComputeBlocksInUse(RioConfigModel& model) {
 std::string RebuildDerivedTables(RioConfigModel& model, ChangeNotifications& notify) {
     model.Cfg.Reserved2 = 0;
     notify.MarkModified();
+    // The name and the type names are NUL-terminated texts of at most 31 and
+    // 15 characters; a full field from elsewhere would be saved as a text the
+    // project file then refuses to read back.
+    model.Cfg.TelvaName[NameChars - 1] = '\0';
+    for (BtModRec& rec : model.Cfg.BtMod) {
+        rec.Type[TypeChars - 1] = '\0';
+    }
     std::memset(model.RackGrpMask, 0, sizeof model.RackGrpMask);
     std::memset(model.SegGrpMask, 0, sizeof model.SegGrpMask);
     std::memset(model.InpUsed, 0, sizeof model.InpUsed);

@@ -308,6 +308,16 @@ TEST_F(RebuildDerived, RebuildsMasksAndOccupancyFromTheImage) {
     ExpectInvariants();
 }
 
+TEST_F(RebuildDerived, CutsNamesThatFillTheirWholeField) {
+    std::memset(m().Cfg.TelvaName, 'N', sizeof m().Cfg.TelvaName);
+    m().Cfg.RackTbl[0] = 0x83;
+    DefineBt(0, 1, 1);
+    std::memset(m().Cfg.BtMod[0].Type, 'T', sizeof m().Cfg.BtMod[0].Type);
+    ASSERT_EQ(Rebuild(), "");
+    EXPECT_EQ(std::string(m().Cfg.TelvaName), std::string(31, 'N'));
+    EXPECT_EQ(std::string(m().Cfg.BtMod[0].Type), std::string(15, 'T'));
+}
+
 TEST_F(RebuildDerived, RefusesInconsistentImagesNamingTheFirstBadEntry) {
     struct Case {
         const char* what;
