@@ -1,0 +1,167 @@
+#include "CMainFrame.h"
+
+#include "CAboutDlg.h"
+#include "CBtView.h"
+#include "CGlobView.h"
+#include "TessickIcon.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QWhatsThis>
+
+namespace {
+
+const char* const AppTitle = "TELVA-RIO-VOZI Varrick";
+
+} // namespace
+
+CMainFrame::CMainFrame(Prompter& prompter, MonitorClock& clock, const WindowRect& restored)
+    : connection_(AdapterModuleSetting), monitor_(connection_, clock, prompter, *this) {
+    setWindowIcon(TessickIcon());
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    setGeometry(restored.Left, restored.Top, restored.Right - restored.Left,
+                restored.Bottom - restored.Top);
+
+    splitter_ = new QSplitter(Qt::Vertical, this);
+    globView_ = new CGlobView(splitter_);
+    btView_ = new CBtView(splitter_);
+    globView_->Frame = this;
+    btView_->Frame = this;
+    globView_->setWhatsThis(tr("Rack status table and global diagnostic counters of the adapter."));
+    btView_->setWhatsThis(tr("Block-transfer activity of each rack, I/O group and slot."));
+    splitter_->addWidget(globView_);
+    splitter_->addWidget(btView_);
+    splitter_->setChildrenCollapsible(false);
+    globView_->resize(550, 310);
+    btView_->resize(550, 180);
+    splitter_->setSizes({310, 180});
+    setCentralWidget(splitter_);
+    globView_->setFocus();
+
+    idleTimer_.setInterval(IdleIntervalMs);
+    connect(&idleTimer_, &QTimer::timeout, this, [this] { monitor_.OnIdle(); });
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::CreateActions() {
+    clearAction_ = new QAction(style()->standardIcon(QStyle::SP_DialogResetButton),
+                               tr("&Clear Diagnostics"), this);
+    clearAction_->setStatusTip(tr("Clear Diagnostic Counters"));
+    clearAction_->setToolTip(tr("Clear Diag Counters"));
+    clearAction_->setWhatsThis(tr("Clears the adapter's diagnostic counters."));
+    connect(clearAction_, &QAction::triggered, this, [this] { monitor_.ClearDiagnostics(); });
+
+    toolBarAction_ = new QAction(tr("&Toolbar"), this);
+    toolBarAction_->setCheckable(true);
+    toolBarAction_->setChecked(true);
+    toolBarAction_->setStatusTip(tr("Show or hide the toolbar"));
+
+    statusBarAction_ = new QAction(tr("&Status Bar"), this);
+    statusBarAction_->setCheckable(true);
+    statusBarAction_->setChecked(true);
+    statusBarAction_->setStatusTip(tr("Show or hide the status bar"));
+    connect(statusBarAction_, &QAction::toggled, this,
+            [this](bool on) { statusBar()->setVisible(on); });
+
+    helpTopicsAction_ = new QAction(tr("&Help Topics"), this);
+    helpTopicsAction_->setStatusTip(tr("List Help topics"));
+    connect(helpTopicsAction_, &QAction::triggered, this, &CMainFrame::ShowHelpTopics);
+
+    aboutAction_ = new QAction(TessickIcon(), tr("&About Tessick..."), this);
+    aboutAction_->setStatusTip(tr("Display program information, version number and copyright"));
+    aboutAction_->setToolTip(tr("About"));
+    connect(aboutAction_, &QAction::triggered, this, &CMainFrame::ShowAbout);
+}
+
+void CMainFrame::CreateMenus() {
+    QMenu* actions = menuBar()->addMenu(tr("&Actions"));
+    actions->addAction(clearAction_);
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    view->addAction(toolBarAction_);
+    view->addAction(statusBarAction_);
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(helpTopicsAction_);
+    help->addAction(aboutAction_);
+}
+
+void CMainFrame::CreateToolBar() {
+    toolBar_ = addToolBar(tr("Toolbar"));
+    toolBar_->setObjectName(QStringLiteral("Toolbar"));
+    toolBar_->setMovable(false);
+    toolBar_->addAction(clearAction_);
+    toolBar_->addSeparator();
+    toolBar_->addAction(QWhatsThis::createAction(this));
+    toolBar_->addAction(aboutAction_);
+    connect(toolBarAction_, &QAction::toggled, toolBar_, &QToolBar::setVisible);
+}
+
+void CMainFrame::CreateStatusBar() {
+    // The key indicators are shown for the familiar layout; Qt cannot read
+    // the lock keys' state on every platform, so they stay greyed.
+    for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
+        auto* label = new QLabel(QString::fromLatin1(indicator), this);
+        label->setEnabled(false);
+        statusBar()->addPermanentWidget(label);
+    }
+    statusBar()->showMessage(tr("Ready"));
+}
+
+void CMainFrame::StartPolling(const std::string& moduleName) {
+    setWindowTitle(
+        QString::fromLatin1(moduleName.data(), static_cast<qsizetype>(moduleName.size())) +
+        QStringLiteral(" - ") + QString::fromLatin1(AppTitle));
+    globView_->DrawStaticText();
+    btView_->DrawStaticText();
+    show();
+    globView_->setFocus();
+    idleTimer_.start();
+}
+
+WindowRect CMainFrame::RestoredRect() const {
+    QRect g = isMaximized() || isMinimized() || isFullScreen() ? normalGeometry() : geometry();
+    return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+}
+
+void CMainFrame::ShowGlobalDiag(const GlobalDiagRecord&, const GlobalDiagRecord&) {
+    globView_->ShowGlobalDiag();
+}
+
+void CMainFrame::ShowBtActivity(const GlobalDiagRecord&, const GlobalDiagRecord&) {
+    btView_->ShowBtActivity();
+}
+
+void CMainFrame::CloseMainWindow() {
+    close();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    idleTimer_.stop();
+    QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::ShowAbout() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CMainFrame::ShowHelpTopics() {
+    QMessageBox::information(
+        this, tr("Help Topics"),
+        tr("The upper pane shows the rack status table (a 1 under a rack for each start I/O "
+           "group the adapter reports) and the global diagnostic counters.\n\n"
+           "The lower pane shows block-transfer activity: R for a block-transfer read, W for a "
+           "block-transfer write, per rack, I/O group and slot.\n\n"
+           "The module is read once per second. Actions > Clear Diagnostics sets the counters "
+           "back to zero."));
+}
