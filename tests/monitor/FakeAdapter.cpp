@@ -61,6 +61,11 @@ void FakeAdapter::SetAnswering(bool answering) {
     answering_ = answering;
 }
 
+void FakeAdapter::ResetOnDiagRead() {
+    std::lock_guard lock(mutex_);
+    resetOnDiagRead_ = true;
+}
+
 void FakeAdapter::SetClearStatus(std::uint16_t status) {
     std::lock_guard lock(mutex_);
     clearStatus_ = status;
@@ -123,6 +128,10 @@ void FakeAdapter::Serve() {
             return;
         }
         Answer(pending_.data());
+        if (connFd_ < 0) {
+            pending_.clear();
+            return;
+        }
         pending_.erase(pending_.begin(), pending_.begin() + header.Len);
     }
 }
@@ -143,6 +152,15 @@ void FakeAdapter::Answer(const std::uint8_t* request) {
         break;
     }
     case CmdReadGlobalDiag:
+        if (resetOnDiagRead_) {
+            // Closing with a zero linger time sends a reset instead of an orderly close.
+            linger hard{1, 0};
+            ::setsockopt(connFd_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+            ::close(connFd_);
+            connFd_ = -1;
+            resetOnDiagRead_ = false;
+            return;
+        }
         ++diagReads_;
         Reply(header.Cmd, header.Seq, 0, &record_, sizeof record_);
         break;

@@ -31,6 +31,8 @@ class FakeAdapter {
     void SetAnswering(bool answering);
     // The clear command's reply Status (0 = success).
     void SetClearStatus(std::uint16_t status);
+    // The next read of the record is answered by resetting the connection.
+    void ResetOnDiagRead();
     // Closes the connection from the module's side and waits until it is closed.
     void CloseConnection();
 
@@ -56,6 +58,7 @@ class FakeAdapter {
     std::uint32_t moduleType_ = 26;
     std::string moduleName_ = "Test Adapter";
     bool answering_ = true;
+    bool resetOnDiagRead_ = false;
     std::uint16_t clearStatus_ = 0;
     std::vector<std::uint16_t> commands_;
     std::atomic<int> diagReads_{0};

@@ -154,6 +154,21 @@ TEST_F(Polling, ConnectionClosedByTheModuleEndsAtTheNextPoll) {
     EXPECT_EQ(window.Shown.size(), 1u);
 }
 
+TEST_F(Polling, ConnectionResetDuringAReadEndsAtTheRetry) {
+    Start("127.0.1.8", 8);
+    adapter->ResetOnDiagRead();
+    prompter.Script({MsgAnswer::Retry, MsgAnswer::Ok});
+    Idle(true);
+    Idle(true);
+    EXPECT_EQ(prompter.Boxes,
+              (std::vector<RecordedBox>{
+                  {"TCP Receive Error 'Connection reset by peer' (10054)", "Global Diag Read Error",
+                   MsgButtons::RetryCancel, MsgIcon::None},
+                  {"TELVA TCP Connection Closed Unexpectedly", "TELVA Diagnostics Update",
+                   MsgButtons::Ok, MsgIcon::None}}));
+    EXPECT_EQ(window.Closed, 1);
+}
+
 TEST_F(Polling, ReadTimeoutAsksAgainEachTimeRetryIsChosen) {
     Start("127.0.1.6", 6);
     adapter->SetAnswering(false);

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QWhatsThis>
 #include <gtest/gtest.h>
 
 namespace {
@@ -136,8 +137,10 @@ TEST_F(Tessick, WindowTitleMenusToolbarAndStatusBar) {
     ASSERT_EQ(tools.size(), 4);
     EXPECT_EQ(tools[0], frame.ClearAction());
     EXPECT_TRUE(tools[1]->isSeparator());
-    EXPECT_EQ(tools[2]->objectName(), ""); // the context-help button
-    EXPECT_TRUE(tools[2]->isCheckable());
+    // The context-help button puts the window into "What's This?" mode.
+    tools[2]->trigger();
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+    QWhatsThis::leaveWhatsThisMode();
     EXPECT_EQ(tools[3], frame.AboutAction());
 
     QStringList indicators;
