@@ -46,6 +46,7 @@ struct SimModule {
 
     // Adapter: the global diagnostic record, kept up by the adapter commands.
     std::array<std::uint8_t, GlobalDiagBytes> DiagRecord{};
+    bool DiagSteady = false; // the record stays as it is instead of moving each second
     std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
 
     std::vector<SimFault> Faults;

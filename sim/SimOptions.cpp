@@ -47,6 +47,7 @@ std::string BuildSimModule(const SimOptions& options, SimModule& module) {
     }
     module.EditImage = module.Image;
 
+    module.DiagSteady = options.Steady;
     module.ScanPolls = options.ScanPolls == 0 ? 1 : options.ScanPolls;
     if (options.ScanBaud > 255) {
         return "--scan-baud must be 0 to 255";

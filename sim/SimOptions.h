@@ -13,6 +13,7 @@ struct SimOptions {
     std::string Type = "scanner";
     std::string Name = "TELVA-SIM";
     unsigned Generation = 4;
+    bool Steady = false;
     std::string StatePath;
     std::string NetworkPath;
     unsigned ScanPolls = 3;

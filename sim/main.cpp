@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--name", options.Name, "module name (up to 32 characters)")
         ->capture_default_str();
+    app.add_flag("--steady", options.Steady, "adapter: the diagnostic record does not change");
     app.add_option("--generation", options.Generation, "generation code (4 and up: TELVA2)")
         ->capture_default_str();
     app.add_option("--state", options.StatePath,
