@@ -1,0 +1,557 @@
+// The main frame's command table: menus, toolbar, keys and prompts, and every
+// command that works on the project without the module, through the real
+// dialogs answered by the test.
+
+#include "AboutDlg.h"
+#include "Addressing.h"
+#include "CommandIds.h"
+#include "CorvaneDoc.h"
+#include "GuiTestSupport.h"
+#include "HelpWindow.h"
+#include "IoView.h"
+#include "ItemIds.h"
+#include "MainFrame.h"
+#include "RackEditing.h"
+#include "support/ModelInvariants.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QWhatsThis>
+#include <QtTest>
+#include <cstring>
+
+namespace {
+QStringList Entries(const QList<QAction*>& actions) {
+    QStringList entries;
+    for (QAction* action : actions) {
+        if (action->isVisible()) {
+            entries << (action->isSeparator() ? QString("-") : action->text());
+        }
+    }
+    return entries;
+}
+
+QMenu* MenuNamed(QMenuBar* bar, const QString& title) {
+    for (QAction* action : bar->actions()) {
+        if (action->text() == title) {
+            return action->menu();
+        }
+    }
+    return nullptr;
+}
+
+template <typename T> T* Child(QDialog& dialog, const char* name) {
+    T* child = dialog.findChild<T*>(name);
+    if (!child) {
+        qWarning("dialog %s has no %s", qPrintable(dialog.windowTitle()), name);
+    }
+    return child;
+}
+
+// Chooses a list entry as the user does, so that the dialog hears of it.
+void Choose(QComboBox* combo, int index) {
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+int Accept(QDialog& dialog) {
+    QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
+    return dialog.result();
+}
+} // namespace
+
+class CommandsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void cleanup();
+
+    void menuBarAsItStands();
+    void toolBarKeysAndPrompts();
+    void viewTogglesTheBars();
+    void mapCommandsAskAndRelabel();
+    void mapAllFailureIsShown();
+    void addRackFromTheRoot();
+    void addPartialRackToTheClickedRack();
+    void resizePartialRack();
+    void deleteCommandsAskFirst();
+    void clearMapCommands();
+    void manualMapOfARack();
+    void manualMapOfABtModule();
+    void scannerPropertiesMarkOnlyRealChanges();
+    void aboutBox();
+    void helpTopicsAndContextHelp();
+    void addressDialogCancelledChangesNothing();
+    void commandsOnAVanishedItemDoNothing();
+    void readRevInfoDoesNothing();
+
+  private:
+    CorvaneUnderTest& C() { return *corvane_; }
+    RioConfigModel& M() { return C().Frame().Model(); }
+    void AddRack(unsigned rack, unsigned first, unsigned last);
+    void AddBtModule(unsigned btIndex, unsigned btrLen, unsigned btwLen);
+    void Select(std::uint32_t kind, unsigned index) {
+        C().Frame().SetSelectedItemId(MakeItemId(kind, index));
+    }
+    QString Label(QTreeWidgetItem* item) { return item ? item->text(0) : QString("<none>"); }
+    std::unique_ptr<CorvaneUnderTest> corvane_;
+};
+
+void CommandsTest::init() {
+    corvane_ = std::make_unique<CorvaneUnderTest>();
+}
+
+void CommandsTest::cleanup() {
+    QCOMPARE(C().Prompter.Fault(), std::string());
+    QCOMPARE(CheckModelInvariants(M()), std::string());
+    // The project is thrown away unasked.
+    C().Doc().SetModifiedFlag(false);
+    corvane_.reset();
+}
+
+void CommandsTest::AddRack(unsigned rack, unsigned first, unsigned last) {
+    QCOMPARE(::AddRack(M(), rack, first, last, C().Frame().Notify()), std::string());
+    C().Frame().Notify().InsertPartialRackItem(SegIndex(rack, first));
+}
+
+void CommandsTest::AddBtModule(unsigned btIndex, unsigned btrLen, unsigned btwLen) {
+    BtModRec& rec = M().Cfg.BtMod[btIndex];
+    std::strcpy(rec.Type, "BT-MODULE");
+    rec.BtrLen = static_cast<std::uint8_t>(btrLen);
+    rec.BtwLen = static_cast<std::uint8_t>(btwLen);
+    rec.BtFlags = BtFlagPresent;
+    C().Frame().Notify().UpdateModuleLabel(btIndex);
+}
+
+void CommandsTest::menuBarAsItStands() {
+    QMenuBar* bar = C().Frame().menuBar();
+    QCOMPARE(Entries(bar->actions()), (QStringList{"&File", "&Configure", "Ma&p", "Co&mmunication",
+                                                   "Mo&nitor", "&Tools", "&View", "&Help"}));
+    QCOMPARE(Entries(MenuNamed(bar, "&File")->actions()),
+             (QStringList{"&Open", "&New", "&Save", "Save &As", "-", "Archive &Templates",
+                          "Archive Template Chec&k", "-", "E&xit", "Recent File"}));
+    QVERIFY(!C().Frame().Action(Cmd::FileMru1)->isEnabled());
+    QCOMPARE(
+        Entries(MenuNamed(bar, "&Configure")->actions()),
+        (QStringList{"&AutoConfigure", "-", "&Upload Configuration", "&Download Configuration"}));
+    QCOMPARE(Entries(MenuNamed(bar, "Ma&p")->actions()),
+             (QStringList{"Auto &Map Any Unassigned", "&Re-Map All", "&Clear All Mappings"}));
+    QCOMPARE(Entries(MenuNamed(bar, "Co&mmunication")->actions()),
+             QStringList{"Select TELVA IP Address"});
+    QCOMPARE(Entries(MenuNamed(bar, "Mo&nitor")->actions()),
+             (QStringList{"Discrete &Inputs", "Discrete &Outputs", "&Diagnostic Counters"}));
+    QCOMPARE(Entries(MenuNamed(bar, "&Tools")->actions()), QStringList{"&Export Alias File..."});
+    QCOMPARE(Entries(MenuNamed(bar, "&View")->actions()), (QStringList{"&Toolbar", "&Status Bar"}));
+    QCOMPARE(Entries(MenuNamed(bar, "&Help")->actions()),
+             (QStringList{"&Help Topics", "-", "&About Corvane..."}));
+    // Nothing is greyed for want of a handler.
+    for (QAction* menu : bar->actions()) {
+        for (QAction* action : menu->menu()->actions()) {
+            if (action->isVisible() && !action->isSeparator() &&
+                action->data().toUInt() != Cmd::FileMru1) {
+                QVERIFY2(action->isEnabled(),
+                         qPrintable(action->text() + " " + action->data().toString()));
+            }
+        }
+    }
+}
+
+void CommandsTest::toolBarKeysAndPrompts() {
+    QList<unsigned> buttons;
+    for (QAction* action : C().Frame().ToolBar()->actions()) {
+        buttons << (action->isSeparator() ? 0u : action->data().toUInt());
+    }
+    QCOMPARE(buttons,
+             (QList<unsigned>{Cmd::FileSave, 0, Cmd::UploadConfig, Cmd::DownloadConfig, 0,
+                              Cmd::AutoConfigure, Cmd::AutoMap, 0, Cmd::MonitorInputs,
+                              Cmd::MonitorOutputs, Cmd::MonitorDiag, 0, Cmd::ContextHelp}));
+    for (QAction* action : C().Frame().ToolBar()->actions()) {
+        QVERIFY(action->isSeparator() || !action->icon().isNull());
+    }
+
+    QCOMPARE(C().Frame().Action(Cmd::FileNew)->shortcut(), QKeySequence("Ctrl+N"));
+    QCOMPARE(C().Frame().Action(Cmd::FileOpen)->shortcut(), QKeySequence("Ctrl+O"));
+    QCOMPARE(C().Frame().Action(Cmd::FileSave)->shortcut(), QKeySequence("Ctrl+S"));
+    QCOMPARE(C().Frame().Action(Cmd::Help)->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(C().Frame().Action(Cmd::ContextHelp)->shortcut(),
+             QKeySequence(Qt::SHIFT | Qt::Key_F1));
+
+    QAction* upload = C().Frame().Action(Cmd::UploadConfig);
+    QCOMPARE(upload->statusTip(), QString("Upload Configuration from TELVA-AB-RIO Module"));
+    QCOMPARE(upload->toolTip(), QString("Upload Config From Module"));
+    upload->showStatusText(C().Frame().ToolBar());
+    QCOMPARE(C().Frame().statusBar()->currentMessage(),
+             QString("Upload Configuration from TELVA-AB-RIO Module"));
+    C().Frame().statusBar()->clearMessage();
+    QCOMPARE(C().Frame().IdleLabel()->text(), QString("For Help, press F1"));
+}
+
+void CommandsTest::viewTogglesTheBars() {
+    QAction* toolbar = C().Frame().Action(Cmd::ViewToolbar);
+    QAction* statusbar = C().Frame().Action(Cmd::ViewStatusBar);
+    QVERIFY(toolbar->isChecked() && statusbar->isChecked());
+    toolbar->trigger();
+    QVERIFY(!C().Frame().ToolBar()->isVisible());
+    QVERIFY(!toolbar->isChecked());
+    statusbar->trigger();
+    QVERIFY(!C().Frame().statusBar()->isVisible());
+    QVERIFY(!statusbar->isChecked());
+    toolbar->trigger();
+    statusbar->trigger();
+    QVERIFY(C().Frame().ToolBar()->isVisible() && toolbar->isChecked());
+    QVERIFY(C().Frame().statusBar()->isVisible() && statusbar->isChecked());
+}
+
+void CommandsTest::mapCommandsAskAndRelabel() {
+    AddRack(2, 0, 1);
+    AddRack(8, 1, 3);
+    CIoView* view = C().Frame().View();
+    C().Frame().Action(Cmd::AutoMap)->trigger();
+    QCOMPARE(Label(view->RackItem(2)), QString("Rack 02 - I0.Data[  0] - O0.Data[  0]"));
+    QCOMPARE(Label(view->RackItem(8)), QString("Rack 10 - I0.Data[ 10] - O0.Data[ 10]"));
+
+    C().Prompter.Script({MsgAnswer::No});
+    C().Frame().Action(Cmd::ClearAllMappings)->trigger();
+    QCOMPARE(C().Prompter.Boxes.back().Text,
+             std::string("ALL existing mappings will be cleared.\nAre you sure?"));
+    QCOMPARE(C().Prompter.Boxes.back().Caption, std::string("Clear ALL Mappings"));
+    QCOMPARE(C().Prompter.Boxes.back().Icon, MsgIcon::Warning);
+    QCOMPARE(Label(view->RackItem(8)), QString("Rack 10 - I0.Data[ 10] - O0.Data[ 10]"));
+
+    C().Prompter.Script({MsgAnswer::Yes});
+    C().Frame().Action(Cmd::ClearAllMappings)->trigger();
+    QCOMPARE(Label(view->RackItem(8)), QString("Rack 10 - Ix.Data[xxx] - Ox.Data[xxx]"));
+
+    // Re-map: rack 10 mapped by hand first goes back to first fit.
+    C().Frame().Action(Cmd::AutoMap)->trigger();
+    C().Prompter.Script({MsgAnswer::Yes});
+    C().Frame().Action(Cmd::RemapAll)->trigger();
+    QCOMPARE(C().Prompter.Boxes.back().Text,
+             std::string("ALL existing mappings will be cleared and all data will be re-mapped.\n"
+                         "Are you sure?"));
+    QCOMPARE(C().Prompter.Boxes.back().Caption, std::string("Remap All"));
+    QCOMPARE(Label(view->RackItem(2)), QString("Rack 02 - I0.Data[  0] - O0.Data[  0]"));
+    QVERIFY(C().Doc().IsModified());
+}
+
+void CommandsTest::mapAllFailureIsShown() {
+    for (unsigned rack = 0; rack < 8; ++rack) {
+        AddRack(rack, 0, 3);
+        for (unsigned slot = 0; slot < 16; ++slot) {
+            AddBtModule(rack * 16 + slot, 64, 64);
+        }
+    }
+    C().Prompter.Script({MsgAnswer::Ok});
+    C().Frame().Action(Cmd::AutoMap)->trigger();
+    QCOMPARE(C().Prompter.Boxes.size(), 1u);
+    QCOMPARE(C().Prompter.Boxes[0].Caption, std::string("Map All"));
+    QCOMPARE(C().Prompter.Boxes[0].Icon, MsgIcon::Stop);
+    QVERIFY(!C().Prompter.Boxes[0].Text.empty());
+}
+
+void CommandsTest::addRackFromTheRoot() {
+    C().DialogAnswer = [](QDialog& dialog) {
+        auto* rack = Child<QComboBox>(dialog, "Rack");
+        auto* start = Child<QComboBox>(dialog, "StartGrp");
+        auto* end = Child<QComboBox>(dialog, "EndGrp");
+        if (!rack || !start || !end || !rack->isEnabled() || rack->currentIndex() != 0 ||
+            start->currentIndex() != 0 || end->currentIndex() != 0) {
+            return int(QDialog::Rejected);
+        }
+        rack->setCurrentIndex(8);
+        start->setCurrentIndex(1);
+        end->setCurrentIndex(3);
+        return Accept(dialog);
+    };
+    Select(ItemKindRoot, 0);
+    C().Frame().OnCommand(Cmd::AddRack);
+    QCOMPARE(C().DialogsRun, std::vector<std::string>{"Add/Resize Rack"});
+    CIoView* view = C().Frame().View();
+    QCOMPARE(Label(view->PartialRackItem(SegIndex(8, 1))), QString("Rack 10 I/O Grp 2->7"));
+    QCOMPARE(Label(view->RackItem(8)), QString("Rack 10 - Ix.Data[xxx] - Ox.Data[xxx]"));
+    QVERIFY(C().Doc().IsModified());
+
+    // The same range again overlaps.
+    C().Prompter.Script({MsgAnswer::Ok});
+    C().Frame().OnCommand(Cmd::AddRack);
+    QCOMPARE(C().Prompter.Boxes.size(), 1u);
+    QCOMPARE(C().Prompter.Boxes[0].Text, std::string("AddRack: Rack Overlaps existing Rack"));
+    QCOMPARE(C().Prompter.Boxes[0].Caption, std::string("Add Rack Error"));
+    QCOMPARE(C().Prompter.Boxes[0].Icon, MsgIcon::Stop);
+    QCOMPARE(view->RackItem(8)->childCount(), 1);
+
+    // Cancel changes nothing.
+    C().DialogAnswer = nullptr;
+    C().Frame().OnCommand(Cmd::AddRack);
+    QCOMPARE(view->RootItem()->childCount(), 1);
+}
+
+void CommandsTest::addPartialRackToTheClickedRack() {
+    AddRack(8, 1, 1);
+    C().DialogAnswer = [](QDialog& dialog) {
+        auto* rack = Child<QComboBox>(dialog, "Rack");
+        auto* start = Child<QComboBox>(dialog, "StartGrp");
+        auto* end = Child<QComboBox>(dialog, "EndGrp");
+        if (!rack || rack->isEnabled() || rack->currentText() != "10" ||
+            start->currentIndex() != 0 || end->currentIndex() != 0) {
+            return int(QDialog::Rejected);
+        }
+        return Accept(dialog);
+    };
+    Select(ItemKindRack, 8);
+    C().Frame().OnCommand(Cmd::AddPartialRack);
+    CIoView* view = C().Frame().View();
+    QCOMPARE(view->RackItem(8)->childCount(), 2);
+    QCOMPARE(view->RackItem(8)->child(0), view->PartialRackItem(SegIndex(8, 0)));
+    QCOMPARE(C().Frame().SelectedItemId(), MakeItemId(ItemKindRack, 8));
+
+    // The next free module group is offered next.
+    C().DialogAnswer = [](QDialog& dialog) {
+        auto* start = Child<QComboBox>(dialog, "StartGrp");
+        return start && start->currentIndex() == 2 ? Accept(dialog) : int(QDialog::Rejected);
+    };
+    C().Frame().OnCommand(Cmd::AddPartialRack);
+    QCOMPARE(view->RackItem(8)->childCount(), 3);
+}
+
+void CommandsTest::resizePartialRack() {
+    AddRack(3, 0, 3);
+    AddBtModule(BtIndex(3, 5, 0), 4, 4);
+    C().DialogAnswer = [](QDialog& dialog) {
+        auto* rack = Child<QComboBox>(dialog, "Rack");
+        auto* end = Child<QComboBox>(dialog, "EndGrp");
+        if (!rack || rack->isEnabled() || end->currentIndex() != 3) {
+            return int(QDialog::Rejected);
+        }
+        end->setCurrentIndex(1);
+        return Accept(dialog);
+    };
+    Select(ItemKindPartialRack, SegIndex(3, 0));
+    C().Prompter.Script({MsgAnswer::Yes});
+    C().Frame().OnCommand(Cmd::ResizePartialRack);
+    QCOMPARE(C().Prompter.Boxes.size(), 1u);
+    QCOMPARE(C().Prompter.Boxes[0].Caption, std::string("Resize Rack Warning"));
+    CIoView* view = C().Frame().View();
+    QCOMPARE(Label(view->PartialRackItem(SegIndex(3, 0))), QString("Rack 03 I/O Grp 0->3"));
+    QCOMPARE(view->PartialRackItem(SegIndex(3, 0))->childCount(), 8);
+    QVERIFY(!view->ModuleItem(BtIndex(3, 5, 0)));
+    QVERIFY(!IsBtPresent(M(), BtIndex(3, 5, 0)));
+}
+
+void CommandsTest::deleteCommandsAskFirst() {
+    AddRack(1, 0, 1);
+    AddRack(1, 2, 3);
+    AddRack(4, 0, 0);
+    AddBtModule(BtIndex(4, 1, 1), 2, 2);
+    CIoView* view = C().Frame().View();
+
+    Select(ItemKindModule, BtIndex(4, 1, 1));
+    C().Prompter.Script({MsgAnswer::Yes});
+    C().Frame().OnCommand(Cmd::DeleteBtModule);
+    QCOMPARE(C().Prompter.Boxes.back().Caption, std::string("Delete BT Module"));
+    QCOMPARE(Label(view->ModuleItem(BtIndex(4, 1, 1))), QString("R04_G1_S1: Discrete"));
+
+    Select(ItemKindPartialRack, SegIndex(1, 2));
+    C().Prompter.Script({MsgAnswer::No, MsgAnswer::Yes});
+    C().Frame().OnCommand(Cmd::DeletePartialRack);
+    QVERIFY(view->PartialRackItem(SegIndex(1, 2)));
+    C().Frame().OnCommand(Cmd::DeletePartialRack);
+    QCOMPARE(C().Prompter.Boxes.back().Text,
+             std::string("The Selected Rack and any BT Modules will be deleted.\nAre you sure?"));
+    QCOMPARE(C().Prompter.Boxes.back().Caption, std::string("Delete Partial Rack"));
+    QVERIFY(!view->PartialRackItem(SegIndex(1, 2)));
+    QVERIFY(view->RackItem(1));
+
+    Select(ItemKindRack, 4);
+    C().Prompter.Script({MsgAnswer::Yes});
+    C().Frame().OnCommand(Cmd::DeleteRack);
+    QCOMPARE(C().Prompter.Boxes.back().Text,
+             std::string("All Partial Racks at the Selected Rack and any BT Modules will be "
+                         "deleted.\nAre you sure?"));
+    QCOMPARE(C().Prompter.Boxes.back().Caption, std::string("Delete Rack"));
+    QVERIFY(!view->RackItem(4));
+    QCOMPARE(view->RootItem()->childCount(), 1);
+}
+
+void CommandsTest::clearMapCommands() {
+    AddRack(5, 0, 0);
+    AddBtModule(BtIndex(5, 0, 0), 3, 3);
+    C().Frame().OnCommand(Cmd::AutoMap);
+    CIoView* view = C().Frame().View();
+    QVERIFY(!Label(view->ModuleItem(BtIndex(5, 0, 0))).contains("Ix.Data"));
+
+    Select(ItemKindModule, BtIndex(5, 0, 0));
+    C().Prompter.Script({MsgAnswer::Yes});
+    C().Frame().OnCommand(Cmd::ClearBtMap);
+    QCOMPARE(C().Prompter.Boxes.back().Caption, std::string("Clear BT Module Map"));
+    QCOMPARE(Label(view->ModuleItem(BtIndex(5, 0, 0))),
+             QString("R05_G0_S0: BT-MODULE - Ix.Data[xxx] - Ox.Data[xxx]"));
+
+    Select(ItemKindRack, 5);
+    C().Prompter.Script({MsgAnswer::Yes});
+    C().Frame().OnCommand(Cmd::ClearRackMap);
+    QCOMPARE(C().Prompter.Boxes.back().Text,
+             std::string("All mappings for this Rack will be cleared.\nAre you sure?"));
+    QCOMPARE(Label(view->RackItem(5)), QString("Rack 05 - Ix.Data[xxx] - Ox.Data[xxx]"));
+}
+
+void CommandsTest::manualMapOfARack() {
+    AddRack(8, 0, 0);
+    C().DialogAnswer = [](QDialog& dialog) {
+        auto* inBlock = Child<QComboBox>(dialog, "InpBlock");
+        auto* inOffset = Child<QComboBox>(dialog, "InpOffset");
+        auto* outBlock = Child<QComboBox>(dialog, "OutBlock");
+        auto* outOffset = Child<QComboBox>(dialog, "OutOffset");
+        if (!inBlock || !inOffset || !outBlock || !outOffset) {
+            return int(QDialog::Rejected);
+        }
+        Choose(inBlock, 3);
+        Choose(inOffset, 5);
+        Choose(outBlock, 14);
+        Choose(outOffset, 0);
+        return Accept(dialog);
+    };
+    Select(ItemKindRack, 8);
+    C().Frame().OnCommand(Cmd::MapRackManually);
+    QCOMPARE(C().DialogsRun, std::vector<std::string>{"Map Rack 10 Manually"});
+    QCOMPARE(Label(C().Frame().View()->RackItem(8)),
+             QString("Rack 10 - I3.Data[  5] - O14.Data[  0]"));
+    QCOMPARE(C().Frame().View()->RootItem()->text(0),
+             QString("RIO Config - [] -  57k Baud - Required Connections: 0 3 14"));
+    QVERIFY(C().Doc().IsModified());
+}
+
+void CommandsTest::manualMapOfABtModule() {
+    AddRack(7, 1, 1);
+    AddBtModule(BtIndex(7, 3, 1), 13, 4);
+    C().DialogAnswer = [](QDialog& dialog) {
+        Choose(Child<QComboBox>(dialog, "InpBlock"), 2);
+        Choose(Child<QComboBox>(dialog, "InpOffset"), 15);
+        Choose(Child<QComboBox>(dialog, "OutBlock"), 0);
+        Choose(Child<QComboBox>(dialog, "OutOffset"), 0);
+        return Accept(dialog);
+    };
+    Select(ItemKindModule, BtIndex(7, 3, 1));
+    C().Frame().OnCommand(Cmd::MapBtManually);
+    QCOMPARE(C().DialogsRun, std::vector<std::string>{"Map BT Module R07 G3 S1 Manually"});
+    QCOMPARE(Label(C().Frame().View()->ModuleItem(BtIndex(7, 3, 1))),
+             QString("R07_G3_S1: BT-MODULE - I2.Data[ 15] - O0.Data[  0]"));
+
+    // A discrete slot has no BT mapping to edit.
+    Select(ItemKindModule, BtIndex(7, 3, 0));
+    C().Frame().OnCommand(Cmd::MapBtManually);
+    QCOMPARE(C().DialogsRun.size(), 1u);
+}
+
+void CommandsTest::scannerPropertiesMarkOnlyRealChanges() {
+    QVERIFY(C().App().Telva2);
+    C().DialogAnswer = [](QDialog& dialog) { return Accept(dialog); };
+    C().Frame().OnCommand(Cmd::ScannerProps);
+    QCOMPARE(C().DialogsRun, std::vector<std::string>{"TELVA-AB-RIO Module Properties"});
+    QVERIFY(!C().Doc().IsModified());
+
+    C().DialogAnswer = [](QDialog& dialog) {
+        Child<QCheckBox>(dialog, "Telva2")->setChecked(false);
+        return Accept(dialog);
+    };
+    C().Frame().OnCommand(Cmd::ScannerProps);
+    QVERIFY(C().Doc().IsModified());
+    QVERIFY(!C().App().Telva2);
+
+    C().Doc().NewDocument();
+    C().DialogAnswer = [](QDialog& dialog) {
+        Child<QLineEdit>(dialog, "Name")->setText("Line3");
+        Child<QComboBox>(dialog, "Baud")->setCurrentIndex(2);
+        Child<QCheckBox>(dialog, "LedDebugMode")->setChecked(true);
+        return Accept(dialog);
+    };
+    C().Frame().OnCommand(Cmd::ScannerProps);
+    QVERIFY(C().Doc().IsModified());
+    QCOMPARE(C().Frame().View()->RootItem()->text(0),
+             QString("RIO Config - [Line3] - 230k Baud - Required Connections: 0"));
+    QCOMPARE(M().Cfg.CfgFlags & CfgFlagLedDebugMode, CfgFlagLedDebugMode);
+}
+
+void CommandsTest::aboutBox() {
+    QStringList texts;
+    C().DialogAnswer = [&texts](QDialog& dialog) {
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+        return int(QDialog::Accepted);
+    };
+    C().Frame().Action(Cmd::AppAbout)->trigger();
+    QCOMPARE(C().DialogsRun, std::vector<std::string>{"About Corvane"});
+    QVERIFY(texts.contains("TELVA-AB-RIO Remote I/O Scanner Config Tool   Ver"));
+    QVERIFY(texts.contains("4.3.2"));
+    CAboutDlg about;
+    QVERIFY(!about.findChild<QLabel*>("icon")->pixmap().isNull());
+    QCOMPARE(about.findChild<QLabel*>("notice")->text().count('\n'), 1);
+}
+
+void CommandsTest::helpTopicsAndContextHelp() {
+    C().Frame().Action(Cmd::HelpTopics)->trigger();
+    auto* help = C().Frame().findChild<CHelpWindow*>();
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->windowTitle(), QString("Corvane Help"));
+    QVERIFY(help->Browser()->toPlainText().contains("Corvane user guide"));
+    help->close();
+    C().Frame().OnCommand(Cmd::Help);
+    QVERIFY(help->isVisible());
+    QCOMPARE(C().Frame().findChildren<CHelpWindow*>().size(), 1);
+
+    C().Frame().Action(Cmd::ContextHelp)->trigger();
+    QVERIFY(QWhatsThis::inWhatsThisMode());
+    QWhatsThis::leaveWhatsThisMode();
+    QCOMPARE(C().Frame().Action(Cmd::DownloadConfig)->whatsThis(),
+             QString("Download Configuration to TELVA-AB-RIO Module"));
+}
+
+void CommandsTest::addressDialogCancelledChangesNothing() {
+    C().App().TelvaIp = 0x0A000001;
+    C().Frame().Action(Cmd::SelectTelvaIp)->trigger();
+    QCOMPARE(C().DialogsRun, std::vector<std::string>{"TelvaAbRioScan - TELVA IP Address"});
+    QCOMPARE(C().App().TelvaIp, 0x0A000001u);
+    QCOMPARE(C().App().ModuleDisplayName, std::string("NoName"));
+    QCOMPARE(C().Caption(), QString("NoName - Untitled - Corvane"));
+}
+
+void CommandsTest::commandsOnAVanishedItemDoNothing() {
+    AddRack(6, 0, 0);
+    Select(ItemKindRack, 6);
+    C().Prompter.Script({MsgAnswer::Yes});
+    C().Frame().OnCommand(Cmd::DeleteRack);
+    // The id still names the deleted rack; its commands find nothing to act on.
+    const unsigned commands[] = {Cmd::DeleteRack, Cmd::ClearRackMap, Cmd::MapRackManually,
+                                 Cmd::AddPartialRack};
+    for (unsigned command : commands) {
+        C().Frame().OnCommand(command);
+    }
+    Select(ItemKindPartialRack, SegIndex(6, 0));
+    C().Frame().OnCommand(Cmd::DeletePartialRack);
+    C().Frame().OnCommand(Cmd::ResizePartialRack);
+    Select(ItemKindModule, BtIndex(6, 0, 0));
+    const unsigned slotCommands[] = {Cmd::DeleteBtModule, Cmd::ClearBtMap, Cmd::MapBtManually,
+                                     Cmd::ModuleProps};
+    for (unsigned command : slotCommands) {
+        C().Frame().OnCommand(command);
+    }
+    QCOMPARE(C().Prompter.Boxes.size(), 1u);
+    QVERIFY(C().DialogsRun.empty());
+}
+
+void CommandsTest::readRevInfoDoesNothing() {
+    C().Frame().OnCommand(Cmd::ReadRevInfo);
+    QVERIFY(!C().Doc().IsModified());
+    QVERIFY(C().Prompter.Boxes.empty());
+}
+
+QTEST_MAIN(CommandsTest)
+#include "tst_Commands.moc"
