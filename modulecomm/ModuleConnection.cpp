@@ -1,7 +1,7 @@
 // The module connection: connect loop, command exchange, identity check.
 #include "ModuleConnection.h"
 
-#include "MessageFormat.h"
+#include "CommFormat.h"
 #include "ModuleStatusText.h"
 #include "SocketErrors.h"
 
@@ -31,15 +31,15 @@ int MillisecondsUntil(Clock::time_point deadline) {
 }
 
 std::string SendErrorText(int error) {
-    return FormatMessage("TELVA Command Send Error '%s' (%u)", SocketErrorText(error).c_str(),
-                         static_cast<unsigned>(error));
+    return CommFormat("TELVA Command Send Error '%s' (%u)", SocketErrorText(error).c_str(),
+                      static_cast<unsigned>(error));
 }
 
 } // namespace
 
 std::string DottedAddress(std::uint32_t address) {
-    return FormatMessage("%u.%u.%u.%u", (address >> 24) & 0xFF, (address >> 16) & 0xFF,
-                         (address >> 8) & 0xFF, address & 0xFF);
+    return CommFormat("%u.%u.%u.%u", (address >> 24) & 0xFF, (address >> 16) & 0xFF,
+                      (address >> 8) & 0xFF, address & 0xFF);
 }
 
 ModuleConnection::ModuleConnection(const ModuleTypeSetting& moduleType) : moduleType_(moduleType) {
@@ -81,16 +81,16 @@ std::string ModuleConnection::Connect(std::uint32_t address, int budgetMs) {
             return "Unable to Connect to TELVA Module (Check IP Configuration)";
         }
         if (error != SockErrWouldBlock) {
-            return FormatMessage("TCP Connect Error=%s (%u)\r\n", SocketErrorText(error).c_str(),
-                                 static_cast<unsigned>(error));
+            return CommFormat("TCP Connect Error=%s (%u)\r\n", SocketErrorText(error).c_str(),
+                              static_cast<unsigned>(error));
         }
         lastError = error;
         if (budgetMs > 0) {
             socket_.WaitWritable(ConnectStepMs);
         }
     }
-    return FormatMessage("TCP Connect Timeout, Error=%s (%u)\r\n",
-                         SocketErrorText(lastError).c_str(), static_cast<unsigned>(lastError));
+    return CommFormat("TCP Connect Timeout, Error=%s (%u)\r\n", SocketErrorText(lastError).c_str(),
+                      static_cast<unsigned>(lastError));
 }
 
 std::string ModuleConnection::ExecuteCommand(std::span<std::uint8_t> request,
@@ -182,8 +182,8 @@ std::string ModuleConnection::ReceiveReply(std::span<std::uint8_t> reply, bool e
             }
             if (error != 0) {
                 connectedAddress_ = 0;
-                return FormatMessage("TCP Receive Error '%s' (%u)", SocketErrorText(error).c_str(),
-                                     static_cast<unsigned>(error));
+                return CommFormat("TCP Receive Error '%s' (%u)", SocketErrorText(error).c_str(),
+                                  static_cast<unsigned>(error));
             }
             if (got == 0) {
                 endOfStream = true;

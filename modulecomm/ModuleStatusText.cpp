@@ -1,7 +1,7 @@
 // Status word texts.
 #include "ModuleStatusText.h"
 
-#include "MessageFormat.h"
+#include "CommFormat.h"
 
 std::string ModuleStatusText(std::uint16_t status) {
     switch (status) {
@@ -18,6 +18,6 @@ std::string ModuleStatusText(std::uint16_t status) {
     case StatusFailed:
         return "Operation Failed";
     default:
-        return FormatMessage("Unknown TELVA Error %04x", status);
+        return CommFormat("Unknown TELVA Error %04x", status);
     }
 }

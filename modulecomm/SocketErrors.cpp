@@ -1,7 +1,7 @@
 // Socket error texts and the errno mapping.
 #include "SocketErrors.h"
 
-#include "MessageFormat.h"
+#include "CommFormat.h"
 
 #include <cerrno>
 
@@ -89,7 +89,7 @@ std::string SocketErrorText(int error) {
             return entry.Text;
         }
     }
-    return FormatMessage("Unknown Socket Error %d", error);
+    return CommFormat("Unknown Socket Error %d", error);
 }
 
 int SocketErrorFromErrno(int errnoValue) {

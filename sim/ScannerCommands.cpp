@@ -1,6 +1,6 @@
 // What the simulated module answers as RIO scanner: its identity, the edit
 // state, the configuration image in chunks, and the auto-scan.
-#include "MessageFormat.h"
+#include "CommFormat.h"
 #include "ModuleStatusText.h"
 #include "SimCommandTable.h"
 #include "SimStateFile.h"
@@ -150,12 +150,12 @@ void ReadRioCfg(SimModule& module, const SimRequest& request, SimReply& reply) {
 }
 
 std::string ReadArgs(const SimRequest& request) {
-    return FormatMessage("offset=%u count=%u", PayloadU32(request, 0), PayloadU32(request, 4));
+    return CommFormat("offset=%u count=%u", PayloadU32(request, 0), PayloadU32(request, 4));
 }
 
 std::string WriteArgs(const SimRequest& request) {
     const std::size_t bytes = request.PayloadBytes >= 4 ? request.PayloadBytes - 4 : 0;
-    return FormatMessage("offset=%u bytes=%zu", PayloadU32(request, 0), bytes);
+    return CommFormat("offset=%u bytes=%zu", PayloadU32(request, 0), bytes);
 }
 
 const SimCommandRegistrar registrars[] = {

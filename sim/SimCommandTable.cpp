@@ -1,7 +1,7 @@
 // The registry of simulated commands.
 #include "SimCommandTable.h"
 
-#include "MessageFormat.h"
+#include "CommFormat.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,8 +49,8 @@ const std::vector<SimTick>& SimTicks() {
 
 std::string SimCommandLine(const SimRequest& request) {
     const SimCommand* command = FindSimCommand(request.Header.Cmd);
-    std::string line = FormatMessage("0x%04X %s", request.Header.Cmd,
-                                     command != nullptr ? command->Name : "Unknown");
+    std::string line =
+        CommFormat("0x%04X %s", request.Header.Cmd, command != nullptr ? command->Name : "Unknown");
     if (command != nullptr && command->Args != nullptr) {
         std::string args = command->Args(request);
         if (!args.empty()) {

@@ -1,10 +1,10 @@
 // printf-style formatting into a message text.
-#include "MessageFormat.h"
+#include "CommFormat.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-std::string FormatMessage(const char* format, ...) {
+std::string CommFormat(const char* format, ...) {
     // Every message of the library fits easily; a longer one is cut, not overrun.
     char buffer[512];
     va_list args;

@@ -3,4 +3,4 @@
 
 #include <string>
 
-std::string FormatMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string CommFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
