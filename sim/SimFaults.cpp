@@ -27,6 +27,7 @@ constexpr FaultName FaultNames[] = {
     {"status", SimFaultKind::Status},
     {"stall", SimFaultKind::Stall},
     {"close-after", SimFaultKind::CloseAfter},
+    {"reset", SimFaultKind::Reset},
     {"fragment", SimFaultKind::Fragment},
     {"short-read", SimFaultKind::ShortRead},
     {"bad-pattern", SimFaultKind::BadPattern},
@@ -71,7 +72,7 @@ std::string ParseSimFault(const std::string& text, SimFault& fault) {
     fault.Value = 0;
     const bool needsValue = fault.Kind == SimFaultKind::Status ||
                             fault.Kind == SimFaultKind::CloseAfter ||
-                            fault.Kind == SimFaultKind::Random;
+                            fault.Kind == SimFaultKind::Reset || fault.Kind == SimFaultKind::Random;
     if (value.empty()) {
         if (needsValue) {
             return "fault '" + name + "' needs a value";

@@ -5,6 +5,7 @@
 //   status@CMD=WORD   answer command CMD with status WORD
 //   stall[@CMD]       never answer (CMD, or every command)
 //   close-after=N     close the connection after answering N commands
+//   reset=N           reset the connection instead of answering its Nth command
 //   fragment[=N]      send every reply in pieces of N bytes (default 5)
 //   short-read        answer each image read with 2 bytes fewer than asked
 //   bad-pattern       the image read back carries a wrong check pattern
@@ -20,6 +21,7 @@ enum class SimFaultKind {
     Status,
     Stall,
     CloseAfter,
+    Reset,
     Fragment,
     ShortRead,
     BadPattern,

@@ -204,6 +204,13 @@ bool SimServer::HandleRequest(Client& client, const std::uint8_t* bytes, std::si
 
     ReplyPlan plan;
     SimFault fault;
+    if (FindFault(module_, SimFaultKind::Reset, header.Cmd, fault) &&
+        client.Answered + 1 == fault.Value) {
+        // No linger: the close sends a reset, which the client sees as an error.
+        linger abort{1, 0};
+        ::setsockopt(client.Fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        return false;
+    }
     if (FindFault(module_, SimFaultKind::Status, header.Cmd, fault)) {
         plan.Status = static_cast<std::uint16_t>(fault.Value);
     }

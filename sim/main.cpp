@@ -40,9 +40,10 @@ int main(int argc, char** argv) {
     app.add_option("--scan-polls", options.ScanPolls, "polls until the auto-scan completes")
         ->capture_default_str();
     app.add_option("--scan-baud", options.ScanBaud, "baud code the auto-scan reports");
-    app.add_option("--fault", options.Faults,
-                   "status@CMD=WORD, stall[@CMD], close-after=N, fragment[=N], short-read, "
-                   "bad-pattern, bad-checksum, extra-message[@CMD], scan-fail, random=PERCENT");
+    app.add_option(
+        "--fault", options.Faults,
+        "status@CMD=WORD, stall[@CMD], close-after=N, reset=N, fragment[=N], short-read, "
+        "bad-pattern, bad-checksum, extra-message[@CMD], scan-fail, random=PERCENT");
     auto* seed = app.add_option("--seed", options.Seed, "seed of the random faults");
     CLI11_PARSE(app, argc, argv);
     if (!seed->count()) {

@@ -1,0 +1,208 @@
+// Download, upload and auto-configuration over the module connection.
+#include "ModuleOperations.h"
+
+#include "BlockMapping.h"
+#include "CfgPacking.h"
+#include "ChangeNotifications.h"
+#include "ProjectTemplateCheck.h"
+#include "Prompter.h"
+#include "RioCfgTransfer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+void ShowError(ModuleOperationContext& context, const std::string& text, const char* caption) {
+    context.Prompt.Ask(text, caption, MsgButtons::Ok, MsgIcon::Stop);
+}
+
+// Every failure after the identity check ends the same way.
+void EndWithError(ModuleOperationContext& context, const std::string& text, const char* caption) {
+    context.Hooks.EndWait();
+    context.Connection.Disconnect();
+    ShowError(context, text, caption);
+}
+
+void ResetProject(ModuleOperationContext& context) {
+    ClearModel(context.Model, &context.Notify);
+}
+
+// The module's name into the project's 32-byte name field, which always
+// keeps its terminating NUL (project names are at most 31 characters).
+void TakeModuleName(RioCfg& cfg, const std::string& name) {
+    std::memset(cfg.TelvaName, 0, sizeof cfg.TelvaName);
+    std::memcpy(cfg.TelvaName, name.data(), std::min(name.size(), sizeof cfg.TelvaName - 1));
+}
+
+} // namespace
+
+void ModuleOperationHooks::Pause(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+bool IpCheck(ModuleOperationContext& context) {
+    ModuleConnection& connection = context.Connection;
+    // A close by the module since the last command is noticed here, between
+    // operations, so that the check reconnects instead of using a dead socket.
+    connection.PollCloseNotification();
+    std::string error = connection.CheckModule(context.App.TelvaIp);
+    if (!error.empty()) {
+        ShowError(context, error, "TELVA-IP Check");
+    }
+    const std::string name = ModuleNameText(connection.Info());
+    context.App.ModuleDisplayName = name;
+    context.Notify.RefreshTitle();
+    context.App.Telva2 = IsTelva2(connection.Info());
+    if (context.Model.Cfg.TelvaName[0] == '\0') {
+        TakeModuleName(context.Model.Cfg, name);
+        context.Notify.UpdateRootLabel();
+    }
+    return error.empty();
+}
+
+void DownloadConfiguration(ModuleOperationContext& context) {
+    context.Hooks.BeginWait();
+    if (IpCheck(context)) {
+        SendConfiguration(context);
+        context.Connection.Disconnect();
+    }
+    context.Hooks.EndWait();
+}
+
+void SendConfiguration(ModuleOperationContext& context) {
+    ModuleConnection& connection = context.Connection;
+    std::string error = CheckAllMapped(context.Model);
+    if (!error.empty()) {
+        ShowError(context, error, "Check Scheduled Addresses");
+        return;
+    }
+    // Packed before the module is touched: configuration words that do not
+    // fit are refused while the module still holds its old configuration.
+    error = PackCfgData(context.Model);
+    if (!error.empty()) {
+        ShowError(context, error, "WriteRioCfg");
+        return;
+    }
+    error = connection.StartEdits();
+    if (!error.empty()) {
+        ShowError(context, error, "Start Edits");
+        return;
+    }
+    error = connection.ClearRioConfig();
+    if (!error.empty()) {
+        ShowError(context, error, "Clear Rio Config");
+        return;
+    }
+    error = WriteRioCfg(connection, context.Model.Cfg);
+    if (!error.empty()) {
+        ShowError(context, error, "WriteRioCfg");
+        return;
+    }
+    error = connection.EndRioEdits();
+    if (!error.empty()) {
+        ShowError(context, error, "EndRioEdits");
+    }
+}
+
+void UploadConfiguration(ModuleOperationContext& context) {
+    context.Hooks.BeginWait();
+    if (IpCheck(context)) {
+        ReceiveConfiguration(context);
+        context.Notify.RebuildTree();
+        context.Connection.Disconnect();
+    }
+    context.Hooks.EndWait();
+}
+
+void ReceiveConfiguration(ModuleOperationContext& context) {
+    RioConfigModel& model = context.Model;
+    std::string error = ReadRioCfg(context.Connection, model.Cfg);
+    if (!error.empty()) {
+        ShowError(context, error, "ReadRioCfg");
+        ResetProject(context);
+        return;
+    }
+    // An image can pass its checksum and still hold counts or offsets that
+    // run past the pool; it is refused like any other invalid image.
+    error = UnpackCfgData(model);
+    if (!error.empty()) {
+        ShowError(context, error, "ReadRioCfg");
+        ResetProject(context);
+        return;
+    }
+    error = RebuildDerivedTables(model, context.Notify);
+    if (!error.empty()) {
+        ShowError(context, error, "BuildRioConfig");
+        ResetProject(context);
+        return;
+    }
+    if (CheckProjectTemplates(model, context.TemplatesDir, context.TemplateBuffer,
+                              context.Prompt) == TemplateCheckResult::Aborted) {
+        ResetProject(context);
+    }
+}
+
+void AutoConfigure(ModuleOperationContext& context) {
+    if (!context.Hooks.NewDocument()) {
+        return;
+    }
+    context.Hooks.BeginWait();
+    if (!IpCheck(context)) {
+        context.Hooks.EndWait();
+        return;
+    }
+    ModuleConnection& connection = context.Connection;
+    std::string error = connection.StartAutoScan();
+    if (!error.empty()) {
+        EndWithError(context, error, "RIO Master Auto-Scan");
+        return;
+    }
+
+    bool complete = false;
+    for (unsigned poll = 1; poll <= AutoScanMaxPolls && !complete; ++poll) {
+        error = connection.ReadHeardDropConfig(context.HeardDrops);
+        if (!error.empty()) {
+            EndWithError(context, error, "Read Heard Rio Drop Config");
+            return;
+        }
+        context.Hooks.ScanProgress(poll, AutoScanMaxPolls);
+        const std::uint8_t state = context.HeardDrops[SegCount + 1];
+        if (state == HeardScanComplete) {
+            complete = true;
+        } else if (state == HeardScanFailed) {
+            EndWithError(context, "TELVA-AB Error Executing AutoScan", "RIO Master AutoScan");
+            return;
+        } else if (poll < AutoScanMaxPolls) {
+            context.Hooks.Pause(AutoScanPollPauseMs);
+        }
+    }
+    if (!complete) {
+        EndWithError(context, "Timeout Waiting for AutoScan", "RIO Master AutoScan");
+        return;
+    }
+
+    RioConfigModel& model = context.Model;
+    ResetProject(context);
+    std::memcpy(model.Cfg.RackTbl, context.HeardDrops, SegCount);
+    const std::uint8_t baud = context.HeardDrops[SegCount];
+    model.Cfg.BaudCode = baud < 3 ? baud : 0;
+
+    error = RebuildDerivedTables(model, context.Notify);
+    if (!error.empty()) {
+        ResetProject(context);
+        EndWithError(context, error, "BuildRioConfig");
+        return;
+    }
+    error = MapAllUnassigned(model, context.Notify);
+    if (!error.empty()) {
+        EndWithError(context, error, "Map All");
+        return;
+    }
+    context.Notify.RebuildTree();
+    SendConfiguration(context);
+    connection.Disconnect();
+    context.Hooks.EndWait();
+}

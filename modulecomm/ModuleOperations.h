@@ -1,0 +1,68 @@
+#pragma once
+// The scanner tool's conversations with the module: the identity check
+// before each of them, download, upload and auto-configuration. Each shows
+// its own failures through the prompter and ends by closing the connection.
+
+#include "BrmAppCmd.h"
+#include "ModuleAppState.h"
+#include "ModuleConnection.h"
+#include "RioConfigModel.h"
+
+#include <cstdint>
+#include <string>
+
+class ChangeNotifications;
+class Prompter;
+struct BtModTemplate;
+
+// What the shell shows while an operation runs, and the document step of
+// the auto-configuration. The defaults do nothing (and pause for real).
+class ModuleOperationHooks {
+  public:
+    virtual ~ModuleOperationHooks() = default;
+    virtual void BeginWait() {}
+    virtual void EndWait() {}
+    // After each auto-scan poll: poll is 1 .. maxPolls.
+    virtual void ScanProgress(unsigned poll, unsigned maxPolls) {
+        (void)poll;
+        (void)maxPolls;
+    }
+    // Asks to save a modified document and starts a new, empty one (model
+    // cleared, tree rebuilt, title "Untitled"). False: the user cancelled.
+    virtual bool NewDocument() { return true; }
+    // The pause between auto-scan polls.
+    virtual void Pause(int milliseconds);
+};
+
+inline constexpr unsigned AutoScanMaxPolls = 200;
+inline constexpr int AutoScanPollPauseMs = 100;
+
+// Scan states in the heard-drop record.
+inline constexpr std::uint8_t HeardScanComplete = 2;
+inline constexpr std::uint8_t HeardScanFailed = 3;
+
+// Everything an operation works on; the main frame owns it all.
+struct ModuleOperationContext {
+    RioConfigModel& Model;
+    ModuleConnection& Connection;
+    ModuleAppState& App;
+    Prompter& Prompt;
+    ChangeNotifications& Notify;
+    ModuleOperationHooks& Hooks;
+    BtModTemplate& TemplateBuffer;
+    std::string TemplatesDir;
+    std::uint8_t (&HeardDrops)[HeardDropConfigBytes]; // the auto-scan result
+};
+
+// Connects to App.TelvaIp and checks the module's identity ("TELVA-IP
+// Check"). Takes the module's name and generation either way; names an
+// unnamed project after the module. Leaves the connection open.
+bool IpCheck(ModuleOperationContext& context);
+
+void DownloadConfiguration(ModuleOperationContext& context);
+// The project to the connected module; silent on success.
+void SendConfiguration(ModuleOperationContext& context);
+void UploadConfiguration(ModuleOperationContext& context);
+// The module's image into the project; an empty project after any failure.
+void ReceiveConfiguration(ModuleOperationContext& context);
+void AutoConfigure(ModuleOperationContext& context);
