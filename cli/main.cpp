@@ -6,6 +6,7 @@
 #include "CliContext.h"
 #include "ExePath.h"
 #include "ExportCommands.h"
+#include "ModuleCommands.h"
 #include "ProjectCommands.h"
 
 #include <CLI/CLI.hpp>
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     // One line per command group.
     RegisterProjectCommands(app, ctx);
     RegisterExportCommands(app, ctx);
+    RegisterModuleCommands(app, ctx);
 
     try {
         app.parse(argc, argv);

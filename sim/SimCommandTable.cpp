@@ -47,10 +47,14 @@ const std::vector<SimTick>& SimTicks() {
     return Ticks();
 }
 
+std::string SimCommandName(std::uint16_t cmd) {
+    const SimCommand* command = FindSimCommand(cmd);
+    return CommFormat("0x%04X %s", cmd, command != nullptr ? command->Name : "Unknown");
+}
+
 std::string SimCommandLine(const SimRequest& request) {
     const SimCommand* command = FindSimCommand(request.Header.Cmd);
-    std::string line =
-        CommFormat("0x%04X %s", request.Header.Cmd, command != nullptr ? command->Name : "Unknown");
+    std::string line = SimCommandName(request.Header.Cmd);
     if (command != nullptr && command->Args != nullptr) {
         std::string args = command->Args(request);
         if (!args.empty()) {

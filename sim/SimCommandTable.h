@@ -52,6 +52,8 @@ struct SimTickRegistrar {
     explicit SimTickRegistrar(SimTick tick);
 };
 
+// "0x0126 ReadRioCfg": the code and the registered name ("Unknown" if none).
+std::string SimCommandName(std::uint16_t cmd);
 // One line of the command log: "0x0126 ReadRioCfg offset=0 count=4096".
 std::string SimCommandLine(const SimRequest& request);
 

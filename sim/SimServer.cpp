@@ -175,8 +175,7 @@ bool SimServer::ReadClient(Client& client) {
     while (keep && client.Input.size() - used >= BrmHeaderBytes) {
         const BRM_APP_CMD header = ReadHeader(client.Input.data() + used);
         if (header.Len < BrmHeaderBytes || header.Len > MaxRequestBytes) {
-            logCommand_(SimCommandLine({header, nullptr, 0}) + " bad length " +
-                        std::to_string(header.Len));
+            logCommand_(SimCommandName(header.Cmd) + " bad length " + std::to_string(header.Len));
             return false;
         }
         if (client.Input.size() - used < header.Len) {

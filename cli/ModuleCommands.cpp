@@ -1,0 +1,175 @@
+// corvane-cli's conversations with the module, through the same operations
+// as Corvane's menu commands; the auto-scan's progress goes to stderr.
+#include "ModuleCommands.h"
+
+#include "BtModTemplate.h"
+#include "ChangeNotifications.h"
+#include "CliProject.h"
+#include "ModuleOperations.h"
+
+#include <arpa/inet.h>
+
+#include <iostream>
+#include <memory>
+
+namespace {
+
+struct ModuleArgs {
+    std::string Ip;
+    std::string File;
+    std::string Out;
+};
+
+// The terminal's side of the operations: no wait cursor, the scan's polls
+// on the error stream, and a model that is already a new document.
+class CliOperationHooks : public ModuleOperationHooks {
+  public:
+    void ScanProgress(unsigned poll, unsigned maxPolls) override {
+        std::cerr << "AutoScan: poll " << poll << " of " << maxPolls << '\n';
+    }
+};
+
+// Strict dotted decimal: four numbers 0..255.
+bool ParseIp(const std::string& text, std::uint32_t& address) {
+    in_addr parsed{};
+    if (::inet_pton(AF_INET, text.c_str(), &parsed) != 1) {
+        return false;
+    }
+    address = ntohl(parsed.s_addr);
+    return true;
+}
+
+int Usage(const std::string& command, const std::string& text) {
+    std::cerr << command << ": " << text << '\n';
+    return ExitUsage;
+}
+
+// Everything one operation needs, owned for the command's run.
+struct ModuleSession {
+    std::unique_ptr<RioConfigModel> Model = MakeProjectModel();
+    ModuleConnection Connection{ScannerModuleSetting};
+    ModuleAppState App;
+    NullNotifications Notify;
+    CliOperationHooks Hooks;
+    std::unique_ptr<BtModTemplate> Template = std::make_unique<BtModTemplate>();
+    std::uint8_t HeardDrops[HeardDropConfigBytes] = {};
+
+    ModuleOperationContext Context(CliContext& ctx) {
+        return ModuleOperationContext{*Model,    Connection, App,       ctx.Prompt,
+                                      Notify,    Hooks,      *Template, ctx.Options.TemplatesDir,
+                                      HeardDrops};
+    }
+};
+
+bool Failed(const CliContext& ctx) {
+    return ctx.Prompt.ErrorShown || ctx.Prompt.Aborted;
+}
+
+const char* ModuleTypeText(std::uint32_t type) {
+    if (type == ModuleTypeScanner) {
+        return " (TELVA-AB-RIO-SCAN)";
+    }
+    if (type == ModuleTypeAdapter) {
+        return " (TELVA-AB-RIO-VOZI)";
+    }
+    return "";
+}
+
+int RunInfo(CliContext& ctx, const ModuleArgs& args) {
+    ModuleSession session;
+    if (!ParseIp(args.Ip, session.App.TelvaIp)) {
+        return Usage("info", "--ip: '" + args.Ip + "' is not an IPv4 address (A.B.C.D)");
+    }
+    ModuleConnection& connection = session.Connection;
+    std::string error = connection.CheckModule(session.App.TelvaIp);
+    const ModuleInfo& info = connection.Info();
+    // A module of the wrong type still names itself.
+    if (info.ModuleType != 0) {
+        std::cout << "Name: " << ModuleNameText(info) << '\n'
+                  << "ModuleType: " << info.ModuleType << ModuleTypeText(info.ModuleType) << '\n'
+                  << "Generation: " << unsigned{info.Generation}
+                  << (IsTelva2(info) ? " (TELVA2)" : "") << '\n';
+    }
+    connection.Disconnect();
+    if (!error.empty()) {
+        ctx.Prompt.Ask(error, "TELVA-IP Check", MsgButtons::Ok, MsgIcon::Stop);
+        return ExitFailed;
+    }
+    return ExitSuccess;
+}
+
+int RunDownload(CliContext& ctx, const ModuleArgs& args) {
+    ModuleSession session;
+    if (!ParseIp(args.Ip, session.App.TelvaIp)) {
+        return Usage("download", "--ip: '" + args.Ip + "' is not an IPv4 address (A.B.C.D)");
+    }
+    if (!LoadProject(ctx, args.File, *session.Model)) {
+        return ExitFailed;
+    }
+    ctx.Prompt.Reset();
+    auto context = session.Context(ctx);
+    DownloadConfiguration(context);
+    return Failed(ctx) ? ExitFailed : ExitSuccess;
+}
+
+int RunUpload(CliContext& ctx, const ModuleArgs& args) {
+    ModuleSession session;
+    if (!ParseIp(args.Ip, session.App.TelvaIp)) {
+        return Usage("upload", "--ip: '" + args.Ip + "' is not an IPv4 address (A.B.C.D)");
+    }
+    auto context = session.Context(ctx);
+    UploadConfiguration(context);
+    // A failed upload leaves an empty project, which is not worth a file.
+    if (Failed(ctx)) {
+        return ExitFailed;
+    }
+    return SaveProject(ctx, *session.Model, args.Out) ? ExitSuccess : ExitFailed;
+}
+
+int RunAutoConfigure(CliContext& ctx, const ModuleArgs& args) {
+    ModuleSession session;
+    if (!ParseIp(args.Ip, session.App.TelvaIp)) {
+        return Usage("autoconfigure", "--ip: '" + args.Ip + "' is not an IPv4 address (A.B.C.D)");
+    }
+    auto context = session.Context(ctx);
+    AutoConfigure(context);
+    if (Failed(ctx)) {
+        return ExitFailed;
+    }
+    return SaveProject(ctx, *session.Model, args.Out) ? ExitSuccess : ExitFailed;
+}
+
+void AddIp(CLI::App* command, ModuleArgs& args) {
+    command->add_option("--ip", args.Ip, "the module's address, A.B.C.D")->required();
+}
+
+} // namespace
+
+void RegisterModuleCommands(CLI::App& app, CliContext& ctx) {
+    auto info = std::make_shared<ModuleArgs>();
+    CLI::App* infoCmd = app.add_subcommand("info", "Show the identity of the module");
+    AddIp(infoCmd, *info);
+    infoCmd->callback([&ctx, info] { ctx.ExitCode = RunInfo(ctx, *info); });
+
+    auto download = std::make_shared<ModuleArgs>();
+    CLI::App* downloadCmd =
+        app.add_subcommand("download", "Send a project to the module (Download Configuration)");
+    downloadCmd->add_option("FILE", download->File, "project file (.TelvaAbRioScan)")->required();
+    AddIp(downloadCmd, *download);
+    downloadCmd->callback([&ctx, download] { ctx.ExitCode = RunDownload(ctx, *download); });
+
+    auto upload = std::make_shared<ModuleArgs>();
+    CLI::App* uploadCmd =
+        app.add_subcommand("upload", "Read the module's configuration into a project file");
+    AddIp(uploadCmd, *upload);
+    uploadCmd->add_option("-o,--output", upload->Out, "project file to write")->required();
+    uploadCmd->callback([&ctx, upload] { ctx.ExitCode = RunUpload(ctx, *upload); });
+
+    auto autoconfigure = std::make_shared<ModuleArgs>();
+    CLI::App* autoCmd = app.add_subcommand(
+        "autoconfigure", "Let the module scan the RIO network; map, download and save the result");
+    AddIp(autoCmd, *autoconfigure);
+    autoCmd->add_option("-o,--output", autoconfigure->Out, "project file to write")->required();
+    autoCmd->callback(
+        [&ctx, autoconfigure] { ctx.ExitCode = RunAutoConfigure(ctx, *autoconfigure); });
+}

@@ -1,0 +1,115 @@
+// corvane-cli info, download, upload and autoconfigure against the
+// telva-sim program (127.0.3.1 .. 127.0.3.20).
+#include "CliRun.h"
+#include "SimProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+const std::string Press9 = std::string(SIM_FIXTURES) + "/press9.TelvaAbRioScan";
+
+class CliModule : public testing::Test {
+  protected:
+    void TearDown() override {
+        ::unlink(Out.c_str());
+        ::rmdir(Folder.c_str());
+    }
+    bool OutExists() const { return ::access(Out.c_str(), F_OK) == 0; }
+
+    std::string Folder = MakeTempFolder();
+    std::string Out = Folder + "/out.TelvaAbRioScan";
+};
+
+} // namespace
+
+TEST_F(CliModule, InfoShowsTheIdentity) {
+    SimProcess sim({"--bind", "127.0.3.1", "--name", "Press 9"});
+    ASSERT_TRUE(sim.Listening());
+    CliResult r = RunCli({"info", "--ip", "127.0.3.1"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, "Name: Press 9\nModuleType: 25 (TELVA-AB-RIO-SCAN)\nGeneration: 4 (TELVA2)\n");
+    EXPECT_EQ(r.Err, "");
+}
+
+TEST_F(CliModule, InfoNamesAModuleOfTheWrongTypeAndFails) {
+    SimProcess sim(
+        {"--bind", "127.0.3.2", "--name", "Vozi", "--type", "adapter", "--generation", "2"});
+    ASSERT_TRUE(sim.Listening());
+    CliResult r = RunCli({"info", "--ip", "127.0.3.2"});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Out, "Name: Vozi\nModuleType: 26 (TELVA-AB-RIO-VOZI)\nGeneration: 2\n");
+    EXPECT_EQ(r.Err, "TELVA-IP Check: ERROR: TELVA-AB-RIO-VOZI Module Found (Expected "
+                     "TELVA-AB-RIO-SCAN)\n");
+}
+
+TEST_F(CliModule, NoModuleAndABadAddress) {
+    CliResult r = RunCli({"info", "--ip", "127.0.3.3"});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Err, "TELVA-IP Check: TCP Connect Error=Connection refused (10061)\n");
+    r = RunCli({"upload", "--ip", "127.0.3", "-o", Out});
+    EXPECT_EQ(r.Exit, 2);
+    EXPECT_EQ(r.Err, "upload: --ip: '127.0.3' is not an IPv4 address (A.B.C.D)\n");
+    EXPECT_FALSE(OutExists());
+}
+
+TEST_F(CliModule, DownloadThenUploadGivesTheProjectBack) {
+    SimProcess sim({"--bind", "127.0.3.4"});
+    ASSERT_TRUE(sim.Listening());
+    CliResult r = RunCli({"download", Press9, "--ip", "127.0.3.4"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Err, "");
+    r = RunCli({"upload", "--ip", "127.0.3.4", "-o", Out});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(ReadFile(Out), ReadFile(Press9));
+}
+
+TEST_F(CliModule, ARefusedDownloadFails) {
+    SimProcess sim({"--bind", "127.0.3.5", "--fault", "status@0x0124=0x0300"});
+    ASSERT_TRUE(sim.Listening());
+    CliResult r = RunCli({"download", Press9, "--ip", "127.0.3.5"});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Err, "Clear Rio Config: Operation Not Allowed in RUN mode\n");
+    sim.Stop();
+    EXPECT_EQ(sim.Lines(), (std::vector<std::string>{"0x0101 ReadModuleInfo", "0x0123 StartEdits",
+                                                     "0x0124 ClearRioCfg"}));
+}
+
+TEST_F(CliModule, AFailedUploadWritesNoFile) {
+    SimProcess sim({"--bind", "127.0.3.6", "--fault", "bad-checksum"});
+    ASSERT_TRUE(sim.Listening());
+    CliResult r = RunCli({"upload", "--ip", "127.0.3.6", "-o", Out});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Err, "ReadRioCfg: RioCfg Invalid, CheckSum Invalid\n");
+    EXPECT_FALSE(OutExists());
+}
+
+TEST_F(CliModule, AutoconfigureShowsTheScanAndSavesTheMappedNetwork) {
+    SimProcess sim({"--bind", "127.0.3.7", "--network", NETWORK_PROJECT, "--scan-polls", "2"});
+    ASSERT_TRUE(sim.Listening());
+    CliResult r = RunCli({"autoconfigure", "--ip", "127.0.3.7", "-o", Out});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Err, "AutoScan: poll 1 of 200\nAutoScan: poll 2 of 200\n");
+    const std::string project = ReadFile(Out);
+    EXPECT_NE(project.find("Rack, 0o01, 0, 7\r\nRack, 0o02, 0, 3\r\nRack, 0o02, 6, 7\r\n"),
+              std::string::npos)
+        << project;
+    // Every rack mapped, in rack order from the start of block 0.
+    EXPECT_NE(project.find("MapRackInp, 0o01, 0,   0\r\nMapRackInp, 0o02, 0,  10\r\n"),
+              std::string::npos)
+        << project;
+    EXPECT_EQ(project.find("BtMod,"), std::string::npos) << project;
+}
+
+TEST_F(CliModule, AFailedAutoconfigureWritesNoFile) {
+    SimProcess sim({"--bind", "127.0.3.8", "--scan-polls", "1", "--fault", "scan-fail"});
+    ASSERT_TRUE(sim.Listening());
+    CliResult r = RunCli({"autoconfigure", "--ip", "127.0.3.8", "-o", Out});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Err,
+              "AutoScan: poll 1 of 200\nRIO Master AutoScan: TELVA-AB Error Executing AutoScan\n");
+    EXPECT_FALSE(OutExists());
+}
