@@ -17,11 +17,10 @@ build: deps $(BUILD)/build.ninja
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure --timeout 300
 
-# Starts Corvane; on a machine without it built yet, the command-line tool.
+# Starts telva-sim as a scanner on 127.0.0.1 with the example network, and
+# Corvane talking to it with settings of its own (scripts/run-corvane).
 run: build
-	@if [ -x $(BUILD)/bin/Corvane ]; then exec $(BUILD)/bin/Corvane; \
-	elif [ -x $(BUILD)/bin/corvane-cli ]; then exec $(BUILD)/bin/corvane-cli --help; \
-	else echo "nothing to run yet"; fi
+	scripts/run-corvane $(BUILD)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

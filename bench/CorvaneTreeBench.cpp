@@ -1,0 +1,103 @@
+// Corvane's tree view on the largest project: every rack in four partial
+// racks, a BT module in every slot, everything mapped. Goals: RebuildTree
+// under 50 ms, RefreshTreeLabels under 20 ms.
+
+#include "Addressing.h"
+#include "BlockMapping.h"
+#include "ChangeNotifications.h"
+#include "IoView.h"
+#include "RackEditing.h"
+#include "RioConfigModel.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+class NoOwner : public IoViewOwner {
+  public:
+    void SetSelectedItemId(std::uint32_t) override {}
+    void OnCommand(unsigned) override {}
+    QWidget* MenuOwner() override { return nullptr; }
+};
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "CorvaneTreeBench";
+    static char* argv[] = {name, nullptr};
+    if (!std::getenv("QT_QPA_PLATFORM")) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    static QApplication app(argc, argv);
+    return app;
+}
+
+std::unique_ptr<RioConfigModel> LargestProject() {
+    auto model = std::make_unique<RioConfigModel>();
+    ClearModel(*model, nullptr);
+    NullNotifications none;
+    std::strcpy(model->Cfg.TelvaName, "Largest");
+    for (unsigned rack = 0; rack < RackCount; ++rack) {
+        for (unsigned group = 0; group < 4; ++group) {
+            AddRack(*model, rack, group, group, none);
+        }
+    }
+    for (unsigned bt = 0; bt < BtCount; ++bt) {
+        BtModRec& rec = model->Cfg.BtMod[bt];
+        std::snprintf(rec.Type, sizeof rec.Type, "AI8-VI");
+        rec.BtrLen = 1;
+        rec.BtwLen = 1;
+        rec.BtFlags = BtFlagPresent;
+    }
+    if (!MapAllUnassigned(*model, none).empty()) {
+        std::abort();
+    }
+    return model;
+}
+
+struct Fixture {
+    Fixture() : model(LargestProject()), view(*model, owner) {
+        view.resize(800, 600);
+        view.show();
+        QApplication::processEvents();
+    }
+    std::unique_ptr<RioConfigModel> model;
+    NoOwner owner;
+    CIoView view;
+};
+
+void BM_RebuildTree(benchmark::State& state) {
+    App();
+    Fixture fixture;
+    for (auto _ : state) {
+        fixture.view.RebuildTree();
+    }
+    state.counters["items"] = 1 + RackCount + SegCount + BtCount;
+}
+BENCHMARK(BM_RebuildTree)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshTreeLabels(benchmark::State& state) {
+    App();
+    Fixture fixture;
+    fixture.view.RebuildTree();
+    for (auto _ : state) {
+        fixture.view.RefreshTreeLabels();
+    }
+}
+BENCHMARK(BM_RefreshTreeLabels)->Unit(benchmark::kMillisecond);
+
+// The rebuild as the user sees it: items, then the layout and paint that follow.
+void BM_RebuildTreeAndPaint(benchmark::State& state) {
+    App();
+    Fixture fixture;
+    for (auto _ : state) {
+        fixture.view.RebuildTree();
+        fixture.view.viewport()->repaint();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_RebuildTreeAndPaint)->Unit(benchmark::kMillisecond);
+} // namespace
