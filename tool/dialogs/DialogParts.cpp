@@ -41,11 +41,16 @@ QPushButton* OkButton(QDialog* dialog) {
     return dialog->findChild<QPushButton*>("OK");
 }
 
+// A dialog unit is a quarter of the average character width across and an
+// eighth of the character height down.
+int DialogUnitsX(const QWidget* widget, int du) {
+    return du * QFontMetrics(widget->font()).averageCharWidth() / 4;
+}
+
+int DialogUnitsY(const QWidget* widget, int du) {
+    return du * QFontMetrics(widget->font()).height() / 8;
+}
+
 void SetDialogUnitsSize(QDialog* dialog, int widthDu, int heightDu) {
-    // A dialog unit is a quarter of the average character width across and an
-    // eighth of the character height down.
-    QFontMetrics metrics(dialog->font());
-    int charWidth = metrics.averageCharWidth();
-    int charHeight = metrics.height();
-    dialog->resize(widthDu * charWidth / 4, heightDu * charHeight / 8);
+    dialog->resize(DialogUnitsX(dialog, widthDu), DialogUnitsY(dialog, heightDu));
 }

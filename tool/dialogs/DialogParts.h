@@ -26,3 +26,6 @@ QPushButton* OkButton(QDialog* dialog);
 // Sets the size a dialog designed in dialog units would have with the
 // platform's default font.
 void SetDialogUnitsSize(QDialog* dialog, int widthDu, int heightDu);
+// Dialog units to pixels for the widget's font.
+int DialogUnitsX(const QWidget* widget, int du);
+int DialogUnitsY(const QWidget* widget, int du);

@@ -1,0 +1,33 @@
+#pragma once
+// The "BT Module Parameterization" dialog, built at run time from a template:
+// a label and an edit or a selection list per parameter, on the template's
+// grid of three columns.
+
+#include "CModCfgDlg.h"
+#include "CModParmDlg.h"
+
+#include <QDialog>
+#include <vector>
+
+class Prompter;
+
+class ModParmDialog : public QDialog {
+    Q_OBJECT
+  public:
+    ModParmDialog(const BtModTemplate& tpl, const CModParmDlg& values, Prompter& prompter,
+                  QWidget* parent = nullptr);
+    const CModParmDlg& Values() const { return values_; }
+
+    void accept() override;
+
+  private:
+    const BtModTemplate& tpl_;
+    CModParmDlg values_;
+    Prompter& prompter_;
+    std::vector<QWidget*> controls_; // per parameter: QLineEdit or QComboBox
+};
+
+bool RunModParmDialog(QWidget* parent, const BtModTemplate& tpl, CModParmDlg& values,
+                      Prompter& prompter);
+// "&Configure" of the module properties dialog runs the editor through this.
+ParmEditorRunner MakeParmEditorRunner(QWidget* parent, Prompter& prompter);
