@@ -52,6 +52,7 @@ ExpDialog::ExpDialog(const CExpDlg& values, Prompter& prompter, QWidget* parent,
     auto* browse = new QPushButton("...");
     browse->setObjectName("Browse");
     browse->setAutoDefault(false);
+    browse->setMaximumWidth(browse->fontMetrics().horizontalAdvance("....") + 24);
     connect(browse, &QPushButton::clicked, this, &ExpDialog::Browse);
 
     auto* grid = new QGridLayout(this);

@@ -1,0 +1,232 @@
+// Renders Corvane's main window with a project open and a tree popup shown,
+// and every dialog, to PNG files: corvane-screenshots <folder> <project>.
+// Nothing waits for a user: every box is answered at once and every dialog
+// is captured and cancelled.
+
+#include "AddRackDialog.h"
+#include "Addressing.h"
+#include "CModCfgDlg.h"
+#include "CModParmDlg.h"
+#include "CommandIds.h"
+#include "CorvaneApp.h"
+#include "CorvaneDoc.h"
+#include "ExpDialog.h"
+#include "IoView.h"
+#include "ItemIds.h"
+#include "MainFrame.h"
+#include "MapDialog.h"
+#include "ModCfgDialog.h"
+#include "ModParmDialog.h"
+#include "ProjectTemplateCheck.h"
+#include "TelvaAbRioCfgDialog.h"
+#include "TelvaIpDialog.h"
+#include "TemplateLoader.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QMenu>
+#include <QPainter>
+#include <QTreeWidget>
+#include <cstdio>
+
+namespace {
+
+// Answers every box at once and says on the console what it was.
+class ConsolePrompter : public Prompter {
+  public:
+    MsgAnswer Ask(const std::string& text, const std::string& caption, MsgButtons buttons,
+                  MsgIcon) override {
+        std::fprintf(stderr, "box [%s] %s\n", caption.c_str(), text.c_str());
+        switch (buttons) {
+        case MsgButtons::YesNo:
+        case MsgButtons::YesNoCancel:
+            return MsgAnswer::No;
+        case MsgButtons::OkCancel:
+        case MsgButtons::RetryCancel:
+            return MsgAnswer::Cancel;
+        case MsgButtons::AbortRetryIgnore:
+            return MsgAnswer::Ignore;
+        default:
+            return MsgAnswer::Ok;
+        }
+    }
+};
+
+class Camera {
+  public:
+    explicit Camera(const QString& folder) : folder_(folder) {}
+
+    void Save(const QPixmap& picture, const QString& name) {
+        QString path = QDir(folder_).filePath(name + ".png");
+        if (!picture.save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            ++failures_;
+            return;
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
+
+    // Shows the widget, lets it lay itself out and paint, captures it.
+    void Take(QWidget& widget, const QString& name) {
+        widget.show();
+        QApplication::processEvents();
+        Save(widget.grab(), name);
+    }
+
+    int Failures() const { return failures_; }
+
+  private:
+    QString folder_;
+    int failures_ = 0;
+};
+
+QTreeWidgetItem* FindItem(QTreeWidget* tree, const QString& prefix) {
+    QTreeWidgetItemIterator it(tree);
+    for (; *it; ++it) {
+        if ((*it)->text(0).startsWith(prefix)) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+// Right-clicks the first tree item whose label starts with prefix and
+// captures the window with the popup over it.
+void TakePopup(Camera& camera, CMainFrame& frame, const QString& prefix, const QString& name) {
+    CIoView* view = frame.View();
+    QTreeWidgetItem* item = FindItem(view, prefix);
+    if (item == nullptr) {
+        std::fprintf(stderr, "no tree item '%s'\n", qPrintable(prefix));
+        return;
+    }
+    view->scrollToItem(item);
+    QApplication::processEvents();
+    bool taken = false;
+    auto popup = view->PopupMenu;
+    view->PopupMenu = [&](QMenu& menu, const QPoint& globalPos) -> QAction* {
+        menu.popup(globalPos);
+        QApplication::processEvents();
+        QPixmap picture = frame.grab();
+        QPainter painter(&picture);
+        painter.drawPixmap(frame.mapFromGlobal(globalPos), menu.grab());
+        painter.end();
+        camera.Save(picture, name);
+        menu.close();
+        taken = true;
+        return nullptr;
+    };
+    // The view opens its popup only over an item's text; walk along the row.
+    const QRect row = view->visualItemRect(item);
+    for (int x = row.left() + 4; x < row.right() && !taken; x += 8) {
+        QPoint at(x, row.center().y());
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &event);
+    }
+    if (!taken) {
+        std::fprintf(stderr, "no popup for '%s'\n", qPrintable(prefix));
+    }
+    view->PopupMenu = popup;
+}
+
+unsigned FirstBtModule(const RioConfigModel& model) {
+    for (unsigned i = 0; i < BtCount; ++i) {
+        if (IsBtPresent(model, i) && model.Cfg.BtMod[i].CfgLen > 0) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+void TakeDialogs(Camera& camera, CMainFrame& frame, Prompter& prompter) {
+    RioConfigModel& model = frame.Model();
+    BtModTemplate& tpl = frame.TemplateBuffer();
+
+    AddRackDialog addRack(CAddRackDlg{4, 0, 1, true}, prompter, &frame);
+    camera.Take(addRack, "dialog-add-rack");
+    AddRackDialog resize(ResizeRackDlgFor(model, SegIndex(2, 0)), prompter, &frame);
+    camera.Take(resize, "dialog-resize-partial-rack");
+
+    TelvaAbRioCfgDialog scanner(ScannerPropertiesFromModel(model, true), prompter, &frame);
+    camera.Take(scanner, "dialog-scanner-properties");
+
+    TelvaIpDialog ip(CTelvaIP{0xC0A80A14}, prompter, &frame);
+    camera.Take(ip, "dialog-ip-address");
+
+    const MapEntry& rackMap = model.Cfg.RackMapTbl[1];
+    CMapDlg rack{"Map Rack 01 Manually", RackWords,      RackWords,     rackMap.InpBlk,
+                 rackMap.InpOfs,         rackMap.OutBlk, rackMap.OutOfs};
+    // As the command does: the rack's own words are offered while the dialog is open.
+    FreeRange(model, Dir::Input, RackWords, rackMap.InpBlk, rackMap.InpOfs);
+    FreeRange(model, Dir::Output, RackWords, rackMap.OutBlk, rackMap.OutOfs);
+    {
+        MapDialog map(model, rack, &frame);
+        camera.Take(map, "dialog-map-rack");
+    }
+    MarkRange(model, Dir::Input, RackWords, rackMap.InpBlk, rackMap.InpOfs);
+    MarkRange(model, Dir::Output, RackWords, rackMap.OutBlk, rackMap.OutOfs);
+
+    const unsigned btIndex = FirstBtModule(model);
+    CModCfgDlg modCfg;
+    OpenModCfgDlg(modCfg, model, btIndex, frame.TemplatesDir(), tpl, prompter);
+    ModCfgDialog properties(modCfg, tpl, prompter, MakeParmEditorRunner(&frame, prompter), &frame);
+    camera.Take(properties, "dialog-module-properties");
+
+    if (LoadBtModTemplate(frame.TemplatesDir(), ModuleTypeName(model, btIndex), tpl).empty()) {
+        CModParmDlg parms;
+        OpenModParmDlg(parms, tpl, btIndex, model.CfgDataTbl[btIndex]);
+        ModParmDialog editor(tpl, parms, prompter, &frame);
+        camera.Take(editor, "dialog-module-parameters");
+    }
+
+    ExpDialog exportDialog(MakeExpDlg("/home/plant/TelvaAbRioAlias.csv", "Press Line 4"), prompter,
+                           &frame);
+    camera.Take(exportDialog, "dialog-export-aliases");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Corvane");
+    QApplication::setOrganizationName("corvane-screenshots");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: corvane-screenshots <folder> <project file>\n");
+        return 2;
+    }
+    QDir().mkpath(argv[1]);
+    Camera camera(argv[1]);
+    ConsolePrompter prompter;
+
+    ShellServices services;
+    services.MessageBoxes = &prompter;
+    services.RunDialog = [&](QDialog& dialog) {
+        QString name = dialog.objectName();
+        if (name.isEmpty()) {
+            name = dialog.metaObject()->className();
+        }
+        camera.Take(dialog, "dialog-" + name);
+        return static_cast<int>(QDialog::Rejected);
+    };
+    CMyCorvaneApp corvane(services);
+    if (!corvane.StartUp()) {
+        return 1;
+    }
+    CMainFrame& frame = *corvane.Frame();
+    frame.resize(760, 640);
+    if (!frame.Doc()->OpenDocument(QString::fromLocal8Bit(argv[2]))) {
+        std::fprintf(stderr, "cannot open %s\n", argv[2]);
+        return 1;
+    }
+    frame.View()->expandAll();
+    QApplication::processEvents();
+    camera.Take(frame, "main-window");
+    TakePopup(camera, frame, "Rack 01 -", "main-window-rack-popup");
+    TakePopup(camera, frame, "R00_G2_S0", "main-window-bt-module-popup");
+
+    TakeDialogs(camera, frame, prompter);
+
+    // The About box, through its command.
+    frame.OnCommand(Cmd::AppAbout);
+    return camera.Failures() == 0 ? 0 : 1;
+}
