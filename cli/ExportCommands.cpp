@@ -4,7 +4,7 @@
 #include "AliasExport.h"
 #include "BtModTemplate.h"
 #include "CliProject.h"
-#include "FormatMessage.h"
+#include "FormatText.h"
 #include "ParmCodec.h"
 #include "ProjectTemplateCheck.h"
 #include "TemplateLoader.h"
@@ -146,7 +146,7 @@ int RunParams(CliContext& ctx, const ParamsArgs& args) {
     }
     if (!IsBtPresent(*model, btIndex)) {
         std::cerr << "params: "
-                  << FormatMessage("no BT module at R%02o_G%o_S%o", BtRack(btIndex),
+                  << FormatText("no BT module at R%02o_G%o_S%o", BtRack(btIndex),
                                    BtIoGroup(btIndex), BtSlot(btIndex))
                   << '\n';
         return ExitFailed;

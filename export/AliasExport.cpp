@@ -2,7 +2,7 @@
 
 #include "AliasFileLines.h"
 #include "BlockMapping.h"
-#include "FormatMessage.h"
+#include "FormatText.h"
 #include "ProjectTemplateCheck.h"
 #include "Prompter.h"
 #include "ReplacingFile.h"
@@ -11,7 +11,7 @@
 namespace {
 
 void ShowFileFailure(Prompter& prompter, const char* format, const std::string& fileName) {
-    prompter.Ask(FormatMessage(format, fileName.c_str()), "Export Aliases", MsgButtons::Ok,
+    prompter.Ask(FormatText(format, fileName.c_str()), "Export Aliases", MsgButtons::Ok,
                  MsgIcon::None);
 }
 

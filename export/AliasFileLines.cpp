@@ -2,7 +2,7 @@
 
 #include "Addressing.h"
 #include "BtModTemplate.h"
-#include "FormatMessage.h"
+#include "FormatText.h"
 
 #include <algorithm>
 #include <span>
@@ -24,14 +24,14 @@ struct ModuleName {
 void PutModuleAlias(std::ostream& out, const ModuleName& m, const char* suffix, const char* desc,
                     const CExpDlg& options, bool input, unsigned block, unsigned word,
                     const char* bit = "") {
-    PutLine(out, FormatMessage("ALIAS,\"\",\"%sr%02og%us%u%s\",\"%s\",\"\",\"%s:%u:%s.Data[%u]%s\"",
+    PutLine(out, FormatText("ALIAS,\"\",\"%sr%02og%us%u%s\",\"%s\",\"\",\"%s:%u:%s.Data[%u]%s\"",
                                m.Prefix, m.Rack, m.Group, m.Slot, suffix, desc,
                                options.BaseTag.c_str(), block, input ? "I" : "O", word, bit));
 }
 
 void PutComment(std::ostream& out, const CExpDlg& options, const std::string& text, unsigned word) {
     const char* tag = options.BaseTag.c_str();
-    PutLine(out, FormatMessage("COMMENT,,%s:15:I,\"%s %s\",,\"%s:15:I.Data[%u]\"", tag,
+    PutLine(out, FormatText("COMMENT,,%s:15:I,\"%s %s\",,\"%s:15:I.Data[%u]\"", tag,
                                options.AliasPrefix.c_str(), text.c_str(), tag, word));
 }
 
@@ -95,7 +95,7 @@ const UpdTimeWord Telva2UpdTimeWords[] = {
 void PutUpdTimeRun(std::ostream& out, const CExpDlg& options, unsigned block,
                    std::span<const UpdTimeWord> words) {
     for (const UpdTimeWord& w : words) {
-        std::string text = FormatMessage(w.Text, block);
+        std::string text = FormatText(w.Text, block);
         PutComment(out, options, text, 40 + 10 * block + w.Offset);
     }
 }
@@ -121,23 +121,23 @@ void WriteRackAliases(const RioConfigModel& model, const CExpDlg& options, std::
         const MapEntry& map = model.Cfg.RackMapTbl[rack];
         if (static_cast<int>(rack) != lastRack) {
             lastRack = static_cast<int>(rack);
-            PutLine(out, FormatMessage("ALIAS,\"\",\"%sR%02o_STS\",\"Rack-%02o Status\",\"\","
+            PutLine(out, FormatText("ALIAS,\"\",\"%sR%02o_STS\",\"Rack-%02o Status\",\"\","
                                        "\"%s:%u:I.Data[%u]\"",
                                        prefix, rack, rack, tag, map.InpBlk, map.InpOfs));
             if (!options.InputOnly) {
-                PutLine(out, FormatMessage("ALIAS,\"\",\"%sR%02o_CTL\",\"Rack-%02o Control\",\"\","
+                PutLine(out, FormatText("ALIAS,\"\",\"%sR%02o_CTL\",\"Rack-%02o Control\",\"\","
                                            "\"%s:%u:O.Data[%u]\"",
                                            prefix, rack, rack, tag, map.OutBlk, map.OutOfs));
             }
         }
         unsigned endModGrp = entry & EndModGrpMask;
         for (unsigned g = 2 * SegModGrp(seg); g <= 2 * endModGrp + 1; ++g) {
-            PutLine(out, FormatMessage("ALIAS,\"\",\"%sI%03o\",\"Rack-%02o Grp-%u Discrete Input\","
+            PutLine(out, FormatText("ALIAS,\"\",\"%sI%03o\",\"Rack-%02o Grp-%u Discrete Input\","
                                        "\"\",\"%s:%u:I.Data[%u]\"",
                                        prefix, rack * 8 + g, rack, g, tag, map.InpBlk,
                                        map.InpOfs + 2 + g));
             if (!options.InputOnly) {
-                PutLine(out, FormatMessage("ALIAS,\"\",\"%sO%03o\",\"Rack-%02o Grp-%u Discrete "
+                PutLine(out, FormatText("ALIAS,\"\",\"%sO%03o\",\"Rack-%02o Grp-%u Discrete "
                                            "Output\",\"\",\"%s:%u:O.Data[%u]\"",
                                            prefix, rack * 8 + g, rack, g, tag, map.OutBlk,
                                            map.OutOfs + 2 + g));
@@ -213,7 +213,7 @@ void WriteDiagnosticComments(const RioConfigModel& model, const CExpDlg& options
     unsigned word = 2;
     for (const char* range : RackRanges) {
         PutComment(out, options,
-                   FormatMessage("Active Rack Table - Racks %s, Start Mod Group 0,2,4,6", range),
+                   FormatText("Active Rack Table - Racks %s, Start Mod Group 0,2,4,6", range),
                    word++);
     }
     for (const char* text : CounterTexts) {
@@ -230,7 +230,7 @@ void WriteDiagnosticComments(const RioConfigModel& model, const CExpDlg& options
         }
         if (!options.InputOnly) {
             const char* tag = options.BaseTag.c_str();
-            PutLine(out, FormatMessage("COMMENT,,%s:15:O,\"%s Zero Diagnostic Counters on bit 0 "
+            PutLine(out, FormatText("COMMENT,,%s:15:O,\"%s Zero Diagnostic Counters on bit 0 "
                                        "transition to 1\",,\"%s:15:O.Data[0]\"",
                                        tag, options.AliasPrefix.c_str(), tag));
         }

@@ -3,7 +3,7 @@
 #include "Addressing.h"
 #include "BlockMapping.h"
 #include "ChangeNotifications.h"
-#include "FormatMessage.h"
+#include "FormatText.h"
 #include "PlatformNotices.h"
 #include "ProjectTemplateCheck.h"
 #include "Prompter.h"
@@ -98,7 +98,7 @@ void FreeChangedSide(RioConfigModel& model, Dir dir, unsigned oldLength, bool re
 } // namespace
 
 std::string ModCfgDlgTitle(unsigned btIndex) {
-    return FormatMessage("I/O Module Properties - R%02o_G%o_S%o", BtRack(btIndex),
+    return FormatText("I/O Module Properties - R%02o_G%o_S%o", BtRack(btIndex),
                          BtIoGroup(btIndex), BtSlot(btIndex));
 }
 

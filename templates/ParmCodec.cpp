@@ -1,7 +1,7 @@
 #include "ParmCodec.h"
 
 #include "Addressing.h"
-#include "FormatMessage.h"
+#include "FormatText.h"
 #include "Prompter.h"
 
 #include <cstdint>
@@ -116,7 +116,7 @@ std::string EncodeSelect(const BtModParm& parm, const ParmControl& control, CfgW
 }
 
 std::string SignedRangeMessage(std::int32_t n, const BtModParm& parm) {
-    return FormatMessage("Numeric Value '%d' Out of Range (%d -> %d)", n, parm.MinVal, parm.MaxVal);
+    return FormatText("Numeric Value '%d' Out of Range (%d -> %d)", n, parm.MinVal, parm.MaxVal);
 }
 
 bool InRange(std::int32_t n, const BtModParm& parm) {
@@ -141,7 +141,7 @@ std::string EncodeBcdUns(const BtModParm& parm, const ParmControl& control, CfgW
         return "Invalid Numeric Value";
     }
     if (!InRange(static_cast<std::int32_t>(n), parm)) {
-        return FormatMessage("Numeric Value '%u' Out of Range (%u -> %u)", n,
+        return FormatText("Numeric Value '%u' Out of Range (%u -> %u)", n,
                              static_cast<std::uint32_t>(parm.MinVal),
                              static_cast<std::uint32_t>(parm.MaxVal));
     }
@@ -207,19 +207,19 @@ ParmControl DecodeParm(const BtModParm& parm, const CfgWords& words) {
         }
         break;
     case ParmKindBinUns:
-        control.Text = FormatMessage("%u", v);
+        control.Text = FormatText("%u", v);
         break;
     case ParmKindBinSgn:
-        control.Text = FormatMessage("%d", SignExtended(v, parm.Mask));
+        control.Text = FormatText("%d", SignExtended(v, parm.Mask));
         break;
     case ParmKindBcdUns:
-        control.Text = FormatMessage("%x", v);
+        control.Text = FormatText("%x", v);
         break;
     case ParmKindBcdSgn:
         if (((words[parm.SgnOfs] >> parm.SgnShift) & 1u) != 0) {
-            control.Text = FormatMessage("-%x", v);
+            control.Text = FormatText("-%x", v);
         } else {
-            control.Text = FormatMessage("%x", v);
+            control.Text = FormatText("%x", v);
         }
         break;
     default:
@@ -266,6 +266,6 @@ bool EncodeParms(const BtModTemplate& tpl, const std::vector<ParmControl>& contr
 }
 
 std::string ParmDialogTitle(const BtModTemplate& tpl, unsigned btIndex) {
-    return FormatMessage("BT Module Parameterization - %s - R%02o_G%o_S%o", tpl.Name,
+    return FormatText("BT Module Parameterization - %s - R%02o_G%o_S%o", tpl.Name,
                          BtRack(btIndex), BtIoGroup(btIndex), BtSlot(btIndex));
 }

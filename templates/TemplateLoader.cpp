@@ -1,6 +1,6 @@
 #include "TemplateLoader.h"
 
-#include "FormatMessage.h"
+#include "FormatText.h"
 #include "LineTokenizer.h"
 #include "TemplateFiles.h"
 #include "TemplateStatement.h"
@@ -65,7 +65,7 @@ std::string ParseLines(std::FILE* file, BtModTemplate& tpl) {
             }
             std::string error = ParseTemplateStatement(cursor, tpl);
             if (!error.empty()) {
-                return FormatMessage("Error: %s - Line %u\r\n", error.c_str(), lineNumber);
+                return FormatText("Error: %s - Line %u\r\n", error.c_str(), lineNumber);
             }
         }
     }
@@ -73,7 +73,7 @@ std::string ParseLines(std::FILE* file, BtModTemplate& tpl) {
 }
 
 std::string OpenFailure(const std::string& name) {
-    return FormatMessage("Unable to Open BtModule Template File %s\r\n",
+    return FormatText("Unable to Open BtModule Template File %s\r\n",
                          TemplateFileName(name).c_str());
 }
 

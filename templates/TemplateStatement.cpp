@@ -1,6 +1,6 @@
 #include "TemplateStatement.h"
 
-#include "FormatMessage.h"
+#include "FormatText.h"
 #include "LineTokenizer.h"
 
 #include <cctype>
@@ -36,17 +36,17 @@ struct QuoteMessages {
 std::string ReadQuoted(char*& cursor, const QuoteMessages& messages, std::string_view& text) {
     SkipToQuote(cursor);
     if (*cursor != '"') {
-        return FormatMessage(messages.OpenExpected, cursor);
+        return FormatText(messages.OpenExpected, cursor);
     }
     char* start = cursor + 1;
     char* end = start;
     SkipToQuote(end);
     if (*end != '"') {
-        return FormatMessage(messages.CloseExpected, start);
+        return FormatText(messages.CloseExpected, start);
     }
     text = std::string_view(start, static_cast<std::size_t>(end - start));
     if (text.size() > messages.MaxChars) {
-        return FormatMessage(messages.TooLong, std::string(text).c_str());
+        return FormatText(messages.TooLong, std::string(text).c_str());
     }
     cursor = end + 1;
     return "";
@@ -60,7 +60,7 @@ void CopyText(char* dest, std::string_view text) {
 std::string ReadNumber(char*& cursor, const char* parseError, std::uint32_t& value) {
     std::string error = ParseNumber(cursor, value);
     if (!error.empty()) {
-        return FormatMessage(parseError, error.c_str());
+        return FormatText(parseError, error.c_str());
     }
     return "";
 }
@@ -73,14 +73,14 @@ std::string ReadBracketed(char*& cursor, const char* bracketExpected, const char
     char* close = cursor;
     SkipToBracket(close);
     if (*close != ']') {
-        return FormatMessage(bracketExpected, afterBracket);
+        return FormatText(bracketExpected, afterBracket);
     }
     // The number ends at the bracket, also in a parse error's quoted rest.
     *close = '\0';
     std::string error = ParseNumber(cursor, value);
     *close = ']';
     if (!error.empty()) {
-        return FormatMessage(parseError, error.c_str());
+        return FormatText(parseError, error.c_str());
     }
     cursor = close + 1;
     return "";
@@ -90,7 +90,7 @@ std::string ReadBracketed(char*& cursor, const char* bracketExpected, const char
 std::string ExpectEquals(char*& cursor, const char* expected) {
     SkipBlanks(cursor);
     if (*cursor != '=') {
-        return FormatMessage(expected, cursor);
+        return FormatText(expected, cursor);
     }
     ++cursor;
     return "";
@@ -101,11 +101,11 @@ std::string ExpectComma(char*& cursor, const char* expected) {
     SkipBlanks(cursor);
     char taken = *cursor;
     if (taken == '\0') {
-        return FormatMessage(expected, "");
+        return FormatText(expected, "");
     }
     ++cursor;
     if (taken != ',') {
-        return FormatMessage(expected, cursor);
+        return FormatText(expected, cursor);
     }
     return "";
 }
@@ -157,7 +157,7 @@ std::string ParseBtrLen(char*& cursor, BtModTemplate& tpl) {
         return error;
     }
     if (value > 64) {
-        return FormatMessage("BtrLen Invalid '%u' (0-64)", value);
+        return FormatText("BtrLen Invalid '%u' (0-64)", value);
     }
     tpl.BtrLen = static_cast<std::uint8_t>(value);
     return "";
@@ -170,10 +170,10 @@ std::string ParseBtwLen(char*& cursor, BtModTemplate& tpl) {
         return error;
     }
     if (value > 64) {
-        return FormatMessage("BtwLen Invalid '%u' (0-64)", value);
+        return FormatText("BtwLen Invalid '%u' (0-64)", value);
     }
     if (value + tpl.CfgLen > 64) {
-        return FormatMessage("(BtwLen + CfgLen) Invalid '%u' (0-64)", value + tpl.CfgLen);
+        return FormatText("(BtwLen + CfgLen) Invalid '%u' (0-64)", value + tpl.CfgLen);
     }
     tpl.BtwLen = static_cast<std::uint8_t>(value);
     return "";
@@ -186,10 +186,10 @@ std::string ParseCfgLen(char*& cursor, BtModTemplate& tpl) {
         return error;
     }
     if (value > 64) {
-        return FormatMessage("CfgLen Invalid '%u' (0-64)", value);
+        return FormatText("CfgLen Invalid '%u' (0-64)", value);
     }
     if (tpl.BtwLen + value > 64) {
-        return FormatMessage("(BtwLen + CfgLen) Invalid '%u' (0-64)", tpl.BtwLen + value);
+        return FormatText("(BtwLen + CfgLen) Invalid '%u' (0-64)", tpl.BtwLen + value);
     }
     tpl.CfgLen = static_cast<std::uint8_t>(value);
     return "";
@@ -203,7 +203,7 @@ std::string ParseCfgData(char*& cursor, BtModTemplate& tpl) {
         return error;
     }
     if (!IsCfgOffset(tpl, offset)) {
-        return FormatMessage("CfgData Offset Invalid '%u' Range: BtwLen to 63)", offset);
+        return FormatText("CfgData Offset Invalid '%u' Range: BtwLen to 63)", offset);
     }
     error = ExpectEquals(cursor, "CfgData - '=' Expected '%s'");
     if (!error.empty()) {
@@ -216,7 +216,7 @@ std::string ParseCfgData(char*& cursor, BtModTemplate& tpl) {
     }
     // Signed on purpose: a negative word such as -1 is its two's complement.
     if (static_cast<std::int32_t>(value) > 65535) {
-        return FormatMessage("CfgData Invalid '%x' (0x0000-0xffff)", value);
+        return FormatText("CfgData Invalid '%x' (0x0000-0xffff)", value);
     }
     tpl.CfgData[offset - tpl.BtwLen] = static_cast<std::uint16_t>(value);
     return "";
@@ -242,7 +242,7 @@ std::string ReadLimited(char*& cursor, const char* parseError, const char* inval
         return error;
     }
     if (value > max) {
-        return FormatMessage(invalid, value);
+        return FormatText(invalid, value);
     }
     return "";
 }
@@ -282,7 +282,7 @@ std::string ParseOfs(char*& cursor, const BtModTemplate& tpl, BtModParm& parm) {
         return error;
     }
     if (!IsCfgOffset(tpl, value)) {
-        return FormatMessage("Ofs Invalid '%u' Range: BtwLen to 63", value);
+        return FormatText("Ofs Invalid '%u' Range: BtwLen to 63", value);
     }
     parm.Ofs = static_cast<std::uint8_t>(value - tpl.BtwLen);
     return "";
@@ -328,7 +328,7 @@ std::string ParseSelect(char*& cursor, BtModParm& parm) {
         return error;
     }
     if (parm.SelCount >= TplMaxChoices) {
-        return FormatMessage("Too Many Select Choices (256 Max) '%s'", std::string(text).c_str());
+        return FormatText("Too Many Select Choices (256 Max) '%s'", std::string(text).c_str());
     }
     ParmSelect& choice = parm.Choices[parm.SelCount];
     CopyText(choice.Text, text);
@@ -365,7 +365,7 @@ std::string ParseSgnOfs(char*& cursor, const BtModTemplate& tpl, BtModParm& parm
         return error;
     }
     if (!IsCfgOffset(tpl, value)) {
-        return FormatMessage("SgnOfs Invalid '%u' Range: BtwLen to 63", value);
+        return FormatText("SgnOfs Invalid '%u' Range: BtwLen to 63", value);
     }
     parm.SgnOfs = static_cast<std::uint8_t>(value - tpl.BtwLen);
     return "";
@@ -392,7 +392,7 @@ std::string ParseAlias(char*& cursor, TplAlias (&aliases)[TplMaxWords]) {
         return error;
     }
     if (offset > 63) {
-        return FormatMessage("Alias Offset Invalid '%u' (0-63)", offset);
+        return FormatText("Alias Offset Invalid '%u' (0-63)", offset);
     }
     error = ExpectEquals(cursor, "Alias '=' Expected '%s'");
     if (!error.empty()) {
@@ -579,7 +579,7 @@ std::string ParseTemplateStatement(char*& cursor, BtModTemplate& tpl) {
     if (MatchKeyword(cursor, "AliasInp[")) {
         return ParseAlias(cursor, tpl.AliasInp);
     }
-    return FormatMessage("Invalid BT Module Template Main Command '%s' (Desc=, BtrLen=, BtwLen=, "
+    return FormatText("Invalid BT Module Template Main Command '%s' (Desc=, BtrLen=, BtwLen=, "
                          "CfgLen=, CfgData[)",
                          cursor);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// printf-style formatting into a std::string, for the readers' message texts,
+// printf-style formatting into a std::string, for the message texts,
 // whose quoted parts can be as long as a whole line.
 
 #include <string>
