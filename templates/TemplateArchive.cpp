@@ -1,6 +1,6 @@
 #include "TemplateArchive.h"
 
-#include "FormatMessage.h"
+#include "FormatText.h"
 #include "ProjectTemplateCheck.h"
 #include "Prompter.h"
 #include "RioConfigModel.h"
@@ -152,18 +152,18 @@ void CheckTemplateArchive(const RioConfigModel& model, const std::string& projec
         std::string archived = PathIn(projectFolder, type);
         if (archived.empty() || !CanOpen(archived)) {
             missing = true;
-            if (!GoOn(prompter, FormatMessage("BT Template File Not found in Project Folder - "
-                                              "Expected '%s'",
-                                              (projectFolder + TemplateFileName(type)).c_str()))) {
+            if (!GoOn(prompter, FormatText("BT Template File Not found in Project Folder - "
+                                           "Expected '%s'",
+                                           (projectFolder + TemplateFileName(type)).c_str()))) {
                 return;
             }
         }
         std::string system = PathIn(systemFolder, type);
         if (system.empty() || !CanOpen(system)) {
             missing = true;
-            if (!GoOn(prompter, FormatMessage("BT Template File Not found Config Tool Template "
-                                              "Folder - Expected '%s'",
-                                              TemplateFileName(type).c_str()))) {
+            if (!GoOn(prompter, FormatText("BT Template File Not found Config Tool Template "
+                                           "Folder - Expected '%s'",
+                                           TemplateFileName(type).c_str()))) {
                 return;
             }
         }
@@ -182,8 +182,8 @@ void CheckTemplateArchive(const RioConfigModel& model, const std::string& projec
             continue;
         }
         mismatch = true;
-        if (!GoOn(prompter, FormatMessage("BT Template File '%s.BtModTpl' Archive File Mismatch",
-                                          type.c_str()))) {
+        if (!GoOn(prompter, FormatText("BT Template File '%s.BtModTpl' Archive File Mismatch",
+                                       type.c_str()))) {
             return;
         }
     }
