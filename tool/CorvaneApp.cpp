@@ -37,8 +37,8 @@ CMyCorvaneApp::~CMyCorvaneApp() {
 
 bool CMyCorvaneApp::StartUp() {
     started_ = true;
-    ModuleDisplayName = NoModuleName;
-    Telva2 = true;
+    Module.ModuleDisplayName = NoModuleName;
+    Module.Telva2 = true;
     // POSIX sockets need no start-up of their own.
     RecentFiles = LoadRecentFiles();
     Settings = LoadAppSettings();
@@ -57,7 +57,7 @@ bool CMyCorvaneApp::StartUp() {
     qtFiles_.SetParent(frame_.get());
     doc_->NewDocument();
 
-    TelvaIp = Settings.TelvaIp;
+    Module.TelvaIp = Settings.TelvaIp;
     doc_->SetFrame(frame_.get());
     doc_->SetDocTitle(UntitledName);
     frame_->SetDoc(doc_.get());
@@ -68,7 +68,7 @@ bool CMyCorvaneApp::StartUp() {
 }
 
 void CMyCorvaneApp::SaveSettings() {
-    Settings.TelvaIp = TelvaIp;
+    Settings.TelvaIp = Module.TelvaIp;
     SaveAppSettings(Settings);
     SaveRecentFiles(RecentFiles);
 }

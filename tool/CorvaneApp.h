@@ -5,6 +5,7 @@
 
 #include "AppSettings.h"
 #include "FileDialogs.h"
+#include "ModuleAppState.h"
 #include "MonitorLaunch.h"
 #include "QtPrompter.h"
 #include "RecentFileList.h"
@@ -45,9 +46,8 @@ class CMyCorvaneApp {
 
     AppSettings Settings;
     RecentFileList RecentFiles;
-    std::uint32_t TelvaIp = 0;
-    std::string ModuleDisplayName = NoModuleName;
-    bool Telva2 = true;
+    // TelvaIp, ModuleDisplayName and Telva2: what the module operations read and write.
+    ModuleAppState Module{0, NoModuleName, true};
     QString ExeDirectory; // without a trailing separator
 
   private:

@@ -51,7 +51,7 @@ QString WriteErrorText(const QString& path, const QString& detail) {
 CMyCorvaneDoc::CMyCorvaneDoc(CMyCorvaneApp& app) : app_(app) {}
 
 void CMyCorvaneDoc::SetDocTitle(const std::string& name) {
-    title_ = FormatDocTitle(app_.ModuleDisplayName, name, modified_);
+    title_ = FormatDocTitle(app_.Module.ModuleDisplayName, name, modified_);
     if (frame_) {
         frame_->UpdateCaption();
     }

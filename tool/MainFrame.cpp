@@ -65,7 +65,11 @@ CMainFrame::CMainFrame(CMyCorvaneApp& app)
     // A connection the module closed is noticed between commands, never inside one.
     auto* closeCheck = new QTimer(this);
     closeCheck->setInterval(CloseCheckIntervalMs);
-    connect(closeCheck, &QTimer::timeout, this, [this] { connection_.PollCloseNotification(); });
+    connect(closeCheck, &QTimer::timeout, this, [this] {
+        if (!busy_) {
+            connection_.PollCloseNotification();
+        }
+    });
     closeCheck->start();
 }
 
@@ -329,13 +333,13 @@ void CMainFrame::OnCommand(unsigned commandId) {
         ShowNotAvailable("Archive Template Check");
         break;
     case Cmd::AutoConfigure:
-        ShowNotAvailable("AutoConfigure");
+        RunModuleOperation(&::AutoConfigure);
         break;
     case Cmd::UploadConfig:
-        ShowNotAvailable("Upload Configuration");
+        RunModuleOperation(&UploadConfiguration);
         break;
     case Cmd::DownloadConfig:
-        ShowNotAvailable("Download Configuration");
+        RunModuleOperation(&DownloadConfiguration);
         break;
     case Cmd::ReadRevInfo:
         break;
@@ -433,21 +437,25 @@ void CMainFrame::OnCommand(unsigned commandId) {
 }
 
 void CMainFrame::SelectModuleAddress() {
-    TelvaIpDialog dialog(CTelvaIP{app_.TelvaIp}, MessageBoxes(), this);
+    TelvaIpDialog dialog(CTelvaIP{app_.Module.TelvaIp}, MessageBoxes(), this);
     if (RunDialog(dialog) != QDialog::Accepted) {
         return;
     }
-    app_.TelvaIp = dialog.Values().Address;
-    ShowNotAvailable("The module check");
+    app_.Module.TelvaIp = dialog.Values().Address;
+    // The check shows its own failure; either way the connection closes.
+    RunModuleOperation([](ModuleOperationContext& context) {
+        IpCheck(context);
+        context.Connection.Disconnect();
+    });
 }
 
 void CMainFrame::EditScannerProperties() {
-    TelvaAbRioCfgDialog dialog(ScannerPropertiesFromModel(model_, app_.Telva2), MessageBoxes(),
-                               this);
+    TelvaAbRioCfgDialog dialog(ScannerPropertiesFromModel(model_, app_.Module.Telva2),
+                               MessageBoxes(), this);
     if (RunDialog(dialog) != QDialog::Accepted) {
         return;
     }
-    ApplyScannerProperties(model_, app_.Telva2, dialog.Values(), notify_);
+    ApplyScannerProperties(model_, app_.Module.Telva2, dialog.Values(), notify_);
 }
 
 void CMainFrame::AddRackFromRoot() {
@@ -507,9 +515,45 @@ void CMainFrame::MapBtModManually() {
     ::MapBtModManually(model_, ItemBtIndex(selectedItemId_), MapRunner(), notify_);
 }
 
+ModuleOperationContext CMainFrame::OperationContext() {
+    return ModuleOperationContext{model_, connection_, app_.Module,    MessageBoxes(), notify_,
+                                  hooks_, *template_,  TemplatesDir(), heardDrops_};
+}
+
+void CMainFrame::RunModuleOperation(void (*operation)(ModuleOperationContext&)) {
+    busy_ = true;
+    ModuleOperationContext context = OperationContext();
+    operation(context);
+    hooks_.Finish();
+    busy_ = false;
+}
+
+// The check's failure has been shown by the check itself.
+bool CMainFrame::IpCheckThenDisconnect() {
+    busy_ = true;
+    ModuleOperationContext context = OperationContext();
+    const bool passed = IpCheck(context);
+    if (passed) {
+        connection_.Disconnect();
+    }
+    hooks_.Finish();
+    busy_ = false;
+    return passed;
+}
+
 void CMainFrame::LaunchMonitor(unsigned commandId) {
-    (void)commandId;
-    ShowNotAvailable("Starting a monitor");
+    if (commandId == Cmd::MonitorBtModule && ItemKind(selectedItemId_) != ItemKindModule) {
+        return;
+    }
+    if (!IpCheckThenDisconnect()) {
+        return;
+    }
+    const MonitorCommandLine commandLine =
+        MonitorCommand(commandId, app_.Module.TelvaIp, selectedItemId_);
+    // The monitors are looked up in the program's folder first, and they
+    // start there; the folder stays the current one afterwards.
+    QDir::setCurrent(app_.ExeDirectory);
+    app_.Programs().Start(commandLine);
 }
 
 void CMainFrame::ShowAbout() {

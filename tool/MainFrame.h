@@ -7,6 +7,8 @@
 #include "BtModTemplate.h"
 #include "IoView.h"
 #include "ModuleConnection.h"
+#include "ModuleOperations.h"
+#include "OperationHooks.h"
 #include "RioConfigModel.h"
 #include "ShellNotifications.h"
 
@@ -42,6 +44,9 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     BtModTemplate& TemplateBuffer() { return *template_; }
     // The "Templates" folder beside the program.
     std::string TemplatesDir() const;
+    ShellOperationHooks& Hooks() { return hooks_; }
+    // True while a module operation runs.
+    bool Busy() const { return busy_; }
     void SetDoc(CMyCorvaneDoc* doc);
 
     std::uint32_t SelectedItemId() const { return selectedItemId_; }
@@ -84,6 +89,10 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     MapDialogRunner MapRunner();
     void MapRackManually();
     void MapBtModManually();
+    // Runs one module operation with everything it works on, then clears up.
+    void RunModuleOperation(void (*operation)(ModuleOperationContext&));
+    ModuleOperationContext OperationContext();
+    bool IpCheckThenDisconnect();
     void LaunchMonitor(unsigned commandId);
     void ShowAbout();
     void ShowHelpTopics();
@@ -93,6 +102,9 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     RioConfigModel model_;
     ModuleConnection connection_;
     std::unique_ptr<BtModTemplate> template_;
+    std::uint8_t heardDrops_[HeardDropConfigBytes] = {};
+    ShellOperationHooks hooks_{*this};
+    bool busy_ = false;
     ShellNotifications notify_;
     std::uint32_t selectedItemId_ = 0;
     CIoView* view_ = nullptr;

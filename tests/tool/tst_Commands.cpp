@@ -450,7 +450,7 @@ void CommandsTest::manualMapOfABtModule() {
 }
 
 void CommandsTest::scannerPropertiesMarkOnlyRealChanges() {
-    QVERIFY(C().App().Telva2);
+    QVERIFY(C().App().Module.Telva2);
     C().DialogAnswer = [](QDialog& dialog) { return Accept(dialog); };
     C().Frame().OnCommand(Cmd::ScannerProps);
     QCOMPARE(C().DialogsRun, std::vector<std::string>{"TELVA-AB-RIO Module Properties"});
@@ -462,7 +462,7 @@ void CommandsTest::scannerPropertiesMarkOnlyRealChanges() {
     };
     C().Frame().OnCommand(Cmd::ScannerProps);
     QVERIFY(C().Doc().IsModified());
-    QVERIFY(!C().App().Telva2);
+    QVERIFY(!C().App().Module.Telva2);
 
     C().Doc().NewDocument();
     C().DialogAnswer = [](QDialog& dialog) {
@@ -515,11 +515,11 @@ void CommandsTest::helpTopicsAndContextHelp() {
 }
 
 void CommandsTest::addressDialogCancelledChangesNothing() {
-    C().App().TelvaIp = 0x0A000001;
+    C().App().Module.TelvaIp = 0x0A000001;
     C().Frame().Action(Cmd::SelectTelvaIp)->trigger();
     QCOMPARE(C().DialogsRun, std::vector<std::string>{"TelvaAbRioScan - TELVA IP Address"});
-    QCOMPARE(C().App().TelvaIp, 0x0A000001u);
-    QCOMPARE(C().App().ModuleDisplayName, std::string("NoName"));
+    QCOMPARE(C().App().Module.TelvaIp, 0x0A000001u);
+    QCOMPARE(C().App().Module.ModuleDisplayName, std::string("NoName"));
     QCOMPARE(C().Caption(), QString("NoName - Untitled - Corvane"));
 }
 

@@ -110,7 +110,7 @@ void DocumentTest::markModifiedAppendsTheStarOnce() {
 }
 
 void DocumentTest::titleFollowsTheModuleName() {
-    C().App().ModuleDisplayName = "Line3";
+    C().App().Module.ModuleDisplayName = "Line3";
     C().Doc().RefreshTitle();
     QCOMPARE(C().Caption(), QString("Line3 - Untitled - Corvane"));
 
@@ -119,7 +119,7 @@ void DocumentTest::titleFollowsTheModuleName() {
     AddRacks(C(), 1);
     QCOMPARE(C().Caption(), QString("Line3 - a.TelvaAbRioScan * - Corvane"));
 
-    C().App().ModuleDisplayName = "";
+    C().App().Module.ModuleDisplayName = "";
     C().Doc().RefreshTitle();
     QCOMPARE(C().Caption(), QString(" - a.TelvaAbRioScan * - Corvane"));
     C().Doc().NewDocument();

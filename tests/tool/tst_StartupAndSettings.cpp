@@ -39,8 +39,8 @@ void StartupAndSettings::firstRunUsesTheDefaults() {
     CorvaneUnderTest corvane;
     QCOMPARE(corvane.Caption(), QString("NoName - Untitled - Corvane"));
     QCOMPARE(corvane.Frame().geometry(), QRect(QPoint(20, 20), QPoint(479, 449)));
-    QCOMPARE(corvane.App().TelvaIp, 0u);
-    QVERIFY(corvane.App().Telva2);
+    QCOMPARE(corvane.App().Module.TelvaIp, 0u);
+    QVERIFY(corvane.App().Module.Telva2);
     QCOMPARE(corvane.App().Settings.ExportFile,
              corvane.App().ExeDirectory + "/TelvaAbRioAlias.csv");
     QVERIFY(!corvane.App().ExeDirectory.endsWith('/'));
@@ -61,7 +61,7 @@ void StartupAndSettings::settingsRoundTrip() {
     QTemporaryDir folder;
     {
         CorvaneUnderTest corvane(folder.path());
-        corvane.App().TelvaIp = (10u << 24) | 7u;
+        corvane.App().Module.TelvaIp = (10u << 24) | 7u;
         corvane.App().Settings.FilePath = "/some/where";
         corvane.App().Settings.ExportFile = "/exports/plant.csv";
         corvane.Frame().setGeometry(QRect(100, 120, 500, 400));
@@ -76,7 +76,7 @@ void StartupAndSettings::settingsRoundTrip() {
              QString("/exports/plant.csv"));
 
     CorvaneUnderTest again(folder.path());
-    QCOMPARE(again.App().TelvaIp, (10u << 24) | 7u);
+    QCOMPARE(again.App().Module.TelvaIp, (10u << 24) | 7u);
     QCOMPARE(again.App().Settings.FilePath, QString("/some/where"));
     QCOMPARE(again.Frame().geometry(), QRect(100, 120, 500, 400));
     QCOMPARE(again.Caption(), QString("NoName - Untitled - Corvane"));

@@ -1,0 +1,35 @@
+#pragma once
+// What the window shows while a module operation blocks it: the wait cursor,
+// the auto-scan's progress dialog with its poll count, and the painting that
+// goes on during the pauses. Also the document step of the auto-configure.
+
+#include "ModuleOperations.h"
+
+class CMainFrame;
+class QProgressDialog;
+
+inline constexpr const char* AutoScanProgressTitle = "RIO Master AutoScan";
+
+class ShellOperationHooks : public ModuleOperationHooks {
+  public:
+    explicit ShellOperationHooks(CMainFrame& frame) : frame_(frame) {}
+    ~ShellOperationHooks() override;
+
+    void BeginWait() override;
+    void EndWait() override;
+    void ScanProgress(unsigned poll, unsigned maxPolls) override;
+    bool NewDocument() override;
+    void Pause(int milliseconds) override;
+
+    // After an operation: no wait cursor and no progress dialog stay behind.
+    void Finish();
+    QProgressDialog* Progress() const { return progress_; }
+    // The highest poll count shown since the last Finish.
+    unsigned LastPollShown() const { return lastPoll_; }
+
+  private:
+    CMainFrame& frame_;
+    int waitDepth_ = 0;
+    QProgressDialog* progress_ = nullptr;
+    unsigned lastPoll_ = 0;
+};
