@@ -3,6 +3,7 @@
 
 #include "CommFormat.h"
 #include "ModuleStatusText.h"
+#include "ReplyAssembly.h"
 #include "SocketErrors.h"
 
 #include <algorithm>
@@ -154,9 +155,7 @@ std::string ModuleConnection::SendRequest(const std::uint8_t* bytes, std::size_t
 
 std::string ModuleConnection::ReceiveReply(std::span<std::uint8_t> reply, bool examineStatus,
                                            int timeoutMs) {
-    // Zeroed, so that a reply shorter than the buffer leaves zeros, not old data.
-    std::fill(reply.begin(), reply.end(), std::uint8_t{0});
-    std::size_t received = 0;
+    ReplyAssembly assembly(reply);
     bool endOfStream = false;
     int budget = timeoutMs;
     while (budget > 0) {
@@ -168,15 +167,16 @@ std::string ModuleConnection::ReceiveReply(std::span<std::uint8_t> reply, bool e
                 break;
             }
             // Nothing more can be taken: the step is waited out as a step.
-            if (received == reply.size() || endOfStream) {
+            if (assembly.Full() || endOfStream) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(left));
                 break;
             }
             if (!socket_.WaitReadable(left)) {
                 break;
             }
+            const std::span<std::uint8_t> space = assembly.FreeSpace();
             std::size_t got = 0;
-            int error = socket_.Receive(reply.data() + received, reply.size() - received, got);
+            int error = socket_.Receive(space.data(), space.size(), got);
             if (error == SockErrWouldBlock) {
                 continue;
             }
@@ -189,17 +189,12 @@ std::string ModuleConnection::ReceiveReply(std::span<std::uint8_t> reply, bool e
                 endOfStream = true;
                 continue;
             }
-            received += got;
-            // Complete only with a whole header in hand: a Len below 12 never matches.
-            if (received < BrmHeaderBytes) {
+            assembly.Received(got);
+            if (!assembly.Complete()) {
                 continue;
             }
-            const BRM_APP_CMD header = ReadHeader(reply.data());
-            if (received != header.Len) {
-                continue;
-            }
-            if (examineStatus && header.Status != 0) {
-                return ModuleStatusText(header.Status);
+            if (examineStatus && assembly.Status() != 0) {
+                return ModuleStatusText(assembly.Status());
             }
             return "";
         }

@@ -134,7 +134,6 @@ void ReadRioCfg(SimModule& module, const SimRequest& request, SimReply& reply) {
         reply.Status = StatusBadArgument;
         return;
     }
-    ++module.ReadChunksServed;
     const std::uint16_t cmd = request.Header.Cmd;
     if (HasFault(module, SimFaultKind::ShortRead, cmd)) {
         count = count > 2 ? count - 2 : 0;

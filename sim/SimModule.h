@@ -51,8 +51,8 @@ struct SimModule {
 
     std::vector<SimFault> Faults;
     unsigned RandomFaultPercent = 0;
+    unsigned RandomFaultsShown = 0;
     std::mt19937 Random{1};
-    unsigned ReadChunksServed = 0;
 };
 
 // The empty configuration a module holds before anything is downloaded,

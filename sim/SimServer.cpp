@@ -227,6 +227,7 @@ bool SimServer::HandleRequest(Client& client, const std::uint8_t* bytes, std::si
         plan.CloseAfter = true;
     }
     if (module_.RandomFaultPercent > 0 && module_.Random() % 100 < module_.RandomFaultPercent) {
+        ++module_.RandomFaultsShown;
         switch (module_.Random() % 5) {
         case 0:
             plan.Status = 0x0500; // Busy
@@ -235,7 +236,8 @@ bool SimServer::HandleRequest(Client& client, const std::uint8_t* bytes, std::si
             plan.Send = false;
             break;
         case 2:
-            plan.FragmentBytes = 3;
+            // Three pieces, whatever the reply's size.
+            plan.FragmentBytes = BrmHeaderBytes + reply.Payload.size() / 3 + 1;
             break;
         case 3:
             plan.Extra = true;
