@@ -3,8 +3,11 @@
 #include "AboutDlg.h"
 #include "AddRackDialog.h"
 #include "Addressing.h"
+#include "AliasExport.h"
 #include "BlockMapping.h"
 #include "CAddRackDlg.h"
+#include "CModCfgDlg.h"
+#include "CModParmDlg.h"
 #include "CTelvaAbRioCfgDlg.h"
 #include "CTelvaIP.h"
 #include "CommandIds.h"
@@ -12,15 +15,19 @@
 #include "CorvaneApp.h"
 #include "CorvaneDoc.h"
 #include "DocTitle.h"
+#include "ExpDialog.h"
 #include "HelpWindow.h"
 #include "ItemIds.h"
 #include "MapDialog.h"
+#include "ModCfgDialog.h"
+#include "ModParmDialog.h"
 #include "MonitorLaunch.h"
 #include "Prompter.h"
 #include "RackEditing.h"
 #include "RecentFileList.h"
 #include "TelvaAbRioCfgDialog.h"
 #include "TelvaIpDialog.h"
+#include "TemplateArchive.h"
 #include "TemplateFiles.h"
 #include "TreeImages.h"
 
@@ -38,6 +45,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWhatsThis>
+#include <cstring>
 
 namespace {
 const QRect DefaultRect(QPoint(20, 20), QSize(460, 430));
@@ -289,11 +297,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void CMainFrame::ShowNotAvailable(const char* what) {
-    MessageBoxes().Ask(std::string(what) + " is not available in this build yet.", MainWindowTitle,
-                       MsgButtons::Ok, MsgIcon::Information);
-}
-
 void CMainFrame::OnCommand(unsigned commandId) {
     connection_.PollCloseNotification();
     if (commandId >= Cmd::FileMru1 && commandId < Cmd::FileMru1 + Cmd::MruCount) {
@@ -327,10 +330,10 @@ void CMainFrame::OnCommand(unsigned commandId) {
         close();
         break;
     case Cmd::ArchiveTemplates:
-        ShowNotAvailable("Archive Templates");
+        ArchiveTemplates(model_, ProjectPath(), TemplatesDir(), MessageBoxes());
         break;
     case Cmd::ArchiveCheck:
-        ShowNotAvailable("Archive Template Check");
+        CheckTemplateArchive(model_, ProjectPath(), TemplatesDir(), MessageBoxes());
         break;
     case Cmd::AutoConfigure:
         RunModuleOperation(&::AutoConfigure);
@@ -362,7 +365,7 @@ void CMainFrame::OnCommand(unsigned commandId) {
         LaunchMonitor(commandId);
         break;
     case Cmd::ExportAlias:
-        ShowNotAvailable("Export Alias File");
+        ExportAliases();
         break;
     case Cmd::ViewToolbar:
         toolBar_->setVisible(!toolBar_->isVisible());
@@ -415,7 +418,7 @@ void CMainFrame::OnCommand(unsigned commandId) {
         break;
     case Cmd::ModuleProps:
         if (IsSlotSelected()) {
-            ShowNotAvailable("Module Properties");
+            EditModuleProperties();
         }
         break;
     case Cmd::MapBtManually:
@@ -554,6 +557,61 @@ void CMainFrame::LaunchMonitor(unsigned commandId) {
     // start there; the folder stays the current one afterwards.
     QDir::setCurrent(app_.ExeDirectory);
     app_.Programs().Start(commandLine);
+}
+
+std::string CMainFrame::ProjectPath() const {
+    return doc_ ? QFile::encodeName(doc_->PathName()).toStdString() : std::string();
+}
+
+void CMainFrame::EditModuleProperties() {
+    const unsigned btIndex = ItemBtIndex(selectedItemId_);
+    ::EditModuleProperties(model_, btIndex, TemplatesDir(), *template_, MessageBoxes(), notify_,
+                           [this](CModCfgDlg& values) {
+                               ModCfgDialog dialog(values, *template_, MessageBoxes(), nullptr,
+                                                   this);
+                               dialog.SetEditorRunner(ParmEditorFor(&dialog));
+                               if (RunDialog(dialog) != QDialog::Accepted) {
+                                   return false;
+                               }
+                               values = dialog.Values();
+                               return true;
+                           });
+}
+
+ParmEditorRunner CMainFrame::ParmEditorFor(QWidget* parent) {
+    return [this, parent](const BtModTemplate& tpl, unsigned btIndex,
+                          std::uint16_t(&words)[CfgWordsPerModule]) {
+        CModParmDlg values;
+        OpenModParmDlg(values, tpl, btIndex, words);
+        ModParmDialog editor(tpl, values, MessageBoxes(), parent);
+        if (RunDialog(editor) != QDialog::Accepted) {
+            return false;
+        }
+        std::memcpy(words, editor.Values().Words, sizeof words);
+        return true;
+    };
+}
+
+void CMainFrame::ExportAliases() {
+    AliasExportState state{app_.Settings.ExportFile.toStdString(), app_.Module.ModuleDisplayName,
+                           app_.Module.Telva2};
+    // The "..." button's save dialog goes through the replaceable file dialogs.
+    FileDialogs& files = app_.Files();
+    ExportFileChooser chooser = [&files](QWidget*, const QString& current) {
+        return files.SaveFileName(QString(), ExpFileFilter, current, ExpFileDefaultExtension);
+    };
+    ExportAliasFile(
+        model_, state, TemplatesDir(), *template_,
+        [this, &chooser](CExpDlg& values) {
+            ExpDialog dialog(values, MessageBoxes(), this, chooser);
+            if (RunDialog(dialog) != QDialog::Accepted) {
+                return false;
+            }
+            values = dialog.Values();
+            return true;
+        },
+        MessageBoxes());
+    app_.Settings.ExportFile = QString::fromStdString(state.ExportFile);
 }
 
 void CMainFrame::ShowAbout() {

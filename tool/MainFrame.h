@@ -5,6 +5,7 @@
 
 #include "BlockMapping.h"
 #include "BtModTemplate.h"
+#include "CModCfgDlg.h"
 #include "IoView.h"
 #include "ModuleConnection.h"
 #include "ModuleOperations.h"
@@ -75,7 +76,6 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
-    void ShowNotAvailable(const char* what);
     int RunDialog(QDialog& dialog);
     bool IsRackSelected() const;
     bool IsPartialRackSelected() const;
@@ -94,6 +94,10 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     ModuleOperationContext OperationContext();
     bool IpCheckThenDisconnect();
     void LaunchMonitor(unsigned commandId);
+    std::string ProjectPath() const;
+    void EditModuleProperties();
+    ParmEditorRunner ParmEditorFor(QWidget* parent);
+    void ExportAliases();
     void ShowAbout();
     void ShowHelpTopics();
 

@@ -12,6 +12,7 @@
 #include "ItemIds.h"
 #include "MainFrame.h"
 #include "RackEditing.h"
+#include "TreeImages.h"
 #include "support/ModelInvariants.h"
 
 #include <QCheckBox>
@@ -19,7 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QWhatsThis>
@@ -90,6 +93,9 @@ class CommandsTest : public QObject {
     void addressDialogCancelledChangesNothing();
     void commandsOnAVanishedItemDoNothing();
     void readRevInfoDoesNothing();
+    void modulePropertiesMakeABtModule();
+    void archiveTemplatesAndCheck();
+    void exportAliasFile();
 
   private:
     CorvaneUnderTest& C() { return *corvane_; }
@@ -551,6 +557,83 @@ void CommandsTest::readRevInfoDoesNothing() {
     C().Frame().OnCommand(Cmd::ReadRevInfo);
     QVERIFY(!C().Doc().IsModified());
     QVERIFY(C().Prompter.Boxes.empty());
+}
+
+void CommandsTest::modulePropertiesMakeABtModule() {
+    AddRack(1, 0, 0);
+    const unsigned bt = BtIndex(1, 0, 1);
+    C().DialogAnswer = [](QDialog& dialog) {
+        if (dialog.windowTitle() != "I/O Module Properties - R01_G0_S1") {
+            return Accept(dialog); // the parameter editor: OK as it stands
+        }
+        auto* type = Child<QComboBox>(dialog, "ModuleType");
+        if (!type || type->currentText() != "Discrete") {
+            return int(QDialog::Rejected);
+        }
+        Choose(type, type->findText("TC8"));
+        Child<QPushButton>(dialog, "Configure")->click();
+        return Accept(dialog);
+    };
+    // A double-click on the slot's label is the same command.
+    CIoView* view = C().Frame().View();
+    view->RackItem(1)->setExpanded(true);
+    view->PartialRackItem(SegIndex(1, 0))->setExpanded(true);
+    view->scrollToItem(view->ModuleItem(bt));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                       view->LabelRect(view->ModuleItem(bt)).center());
+    QCOMPARE(C().DialogsRun.size(), 2u);
+    QCOMPARE(C().DialogsRun[0], std::string("I/O Module Properties - R01_G0_S1"));
+    QVERIFY(IsBtPresent(M(), bt));
+    QCOMPARE(QString(M().Cfg.BtMod[bt].Type), QString("TC8"));
+    QCOMPARE(Label(view->ModuleItem(bt)), QString("R01_G0_S1: TC8 - Ix.Data[xxx] - Ox.Data[xxx]"));
+    QCOMPARE(CIoView::ItemImage(view->ModuleItem(bt)), TreeImage::BtSlot);
+    QVERIFY(C().Doc().IsModified());
+}
+
+void CommandsTest::archiveTemplatesAndCheck() {
+    C().Prompter.Script({MsgAnswer::Ok});
+    C().Frame().Action(Cmd::ArchiveTemplates)->trigger();
+    QCOMPARE(C().Prompter.Boxes.back().Text,
+             std::string("No active project has been loaded or saved"));
+    QCOMPARE(C().Prompter.Boxes.back().Caption, std::string("Archive BT Templates"));
+
+    AddRack(1, 0, 0);
+    BtModRec& rec = M().Cfg.BtMod[BtIndex(1, 0, 0)];
+    std::strcpy(rec.Type, "TC8");
+    rec.BtrLen = 10;
+    rec.BtFlags = BtFlagPresent;
+    QTemporaryDir folder;
+    C().Files.SaveAnswers << folder.filePath("line.TelvaAbRioScan");
+    C().Frame().OnCommand(Cmd::FileSaveAs);
+    C().Prompter.Script({MsgAnswer::Ok, MsgAnswer::Ok});
+    C().Frame().Action(Cmd::ArchiveTemplates)->trigger();
+    C().Frame().Action(Cmd::ArchiveCheck)->trigger();
+    QCOMPARE(C().Prompter.Boxes.size(), 3u);
+    QCOMPARE(C().Prompter.Boxes[1].Caption, std::string("Check Archive"));
+    QVERIFY(QFile::exists(folder.filePath("TC8.BtModTpl")));
+    QCOMPARE(C().Prompter.Boxes[2].Text, std::string("BT Template Archive Check Successful"));
+}
+
+void CommandsTest::exportAliasFile() {
+    AddRack(1, 0, 0);
+    C().Prompter.Script({MsgAnswer::Ok});
+    C().Frame().Action(Cmd::ExportAlias)->trigger();
+    QCOMPARE(C().Prompter.Boxes.back().Caption, std::string("Check Scheduled Addresses"));
+    QVERIFY(C().DialogsRun.empty());
+
+    C().Frame().OnCommand(Cmd::AutoMap);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("aliases.csv");
+    C().Files.SaveAnswers << file;
+    C().DialogAnswer = [](QDialog& dialog) {
+        // The "..." button asks the file dialogs for the name.
+        Child<QPushButton>(dialog, "Browse")->click();
+        return Accept(dialog);
+    };
+    C().Frame().OnCommand(Cmd::ExportAlias);
+    QCOMPARE(C().DialogsRun, std::vector<std::string>{"Export RSLogix5000 Aliases"});
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(C().App().Settings.ExportFile, file);
 }
 
 QTEST_MAIN(CommandsTest)
