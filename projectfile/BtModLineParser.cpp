@@ -71,9 +71,10 @@ std::string ParseCfgWords(char*& c, BtModDraft& d) {
     if (!error.empty()) {
         return error;
     }
-    // The longest lines of a file are made of these words: one tokenizer
-    // call per word on the good path.
-    for (unsigned w = 0; w < d.Rec.CfgLen; ++w) {
+    // The words in the writer's form are read in one go; any other word,
+    // and every error, goes through ParseNumber.
+    unsigned w = ReadPlainHexWords(c, d.Words, d.Rec.CfgLen);
+    while (w < d.Rec.CfgLen) {
         std::uint32_t value = 0;
         std::string numberError = ParseNumber(c, value);
         if (!numberError.empty()) {
@@ -87,7 +88,8 @@ std::string ParseCfgWords(char*& c, BtModDraft& d) {
         if (value > 0xFFFF) {
             return FormatText("BT Module CfgData Invalid '%x' (0x0000-0xffff)", value);
         }
-        d.Words[w] = static_cast<std::uint16_t>(value);
+        d.Words[w++] = static_cast<std::uint16_t>(value);
+        w += ReadPlainHexWords(c, d.Words + w, d.Rec.CfgLen - w);
     }
     return {};
 }
@@ -95,7 +97,6 @@ std::string ParseCfgWords(char*& c, BtModDraft& d) {
 std::string ParseParameter(char*& c, BtModDraft& d) {
     BtModRec& rec = d.Rec;
     std::uint32_t v = 0;
-    std::string error;
     if (StartsWithKeyword(c, "Mode=")) {
         c += 5;
         return ParseMode(c, rec);
@@ -106,36 +107,47 @@ std::string ParseParameter(char*& c, BtModDraft& d) {
     }
     if (StartsWithKeyword(c, "BtrLen=")) {
         c += 7;
-        error = ParseLimited(c, "BT Module BtrLen Parse Error '%s'",
-                             "BT Module BtrLen Invalid '%u' (0-64)", 64, v);
-        rec.BtrLen = error.empty() ? static_cast<std::uint8_t>(v) : rec.BtrLen;
+        std::string error = ParseLimited(c, "BT Module BtrLen Parse Error '%s'",
+                                         "BT Module BtrLen Invalid '%u' (0-64)", 64, v);
+        if (error.empty()) {
+            rec.BtrLen = static_cast<std::uint8_t>(v);
+        }
         return error;
     }
     if (StartsWithKeyword(c, "BtwLen=")) {
         c += 7;
-        error = ParseLimited(c, "BT Module BtwLen Parse Error '%s'",
-                             "BT Module BtwLen Invalid '%u' (0-64)", 64, v);
-        rec.BtwLen = error.empty() ? static_cast<std::uint8_t>(v) : rec.BtwLen;
+        std::string error = ParseLimited(c, "BT Module BtwLen Parse Error '%s'",
+                                         "BT Module BtwLen Invalid '%u' (0-64)", 64, v);
+        if (error.empty()) {
+            rec.BtwLen = static_cast<std::uint8_t>(v);
+        }
         return error;
     }
     if (StartsWithKeyword(c, "BtrTme=")) {
         c += 7;
-        error = ParseLimited(c, "BT Module Btr Update Time Parse Error '%s'",
-                             "BT Module Btr Update Time Invalid '%u' (0-16383)", 16383, v);
-        rec.BtrTme = error.empty() ? static_cast<std::uint16_t>(v) : rec.BtrTme;
+        std::string error =
+            ParseLimited(c, "BT Module Btr Update Time Parse Error '%s'",
+                         "BT Module Btr Update Time Invalid '%u' (0-16383)", 16383, v);
+        if (error.empty()) {
+            rec.BtrTme = static_cast<std::uint16_t>(v);
+        }
         return error;
     }
     if (StartsWithKeyword(c, "BtwTme=")) {
         c += 7;
-        error = ParseLimited(c, "BT Module Btw Update Time Parse Error '%s'",
-                             "BT Module Btw Update Time Invalid '%u' (0-16383)", 16383, v);
-        rec.BtwTme = error.empty() ? static_cast<std::uint16_t>(v) : rec.BtwTme;
+        std::string error =
+            ParseLimited(c, "BT Module Btw Update Time Parse Error '%s'",
+                         "BT Module Btw Update Time Invalid '%u' (0-16383)", 16383, v);
+        if (error.empty()) {
+            rec.BtwTme = static_cast<std::uint16_t>(v);
+        }
         return error;
     }
     if (StartsWithKeyword(c, "CfgLen=")) {
         c += 7;
-        error = ParseLimited(c, "BT Module CfgLen Parse Error '%s'",
-                             "BT Module CfgLen Invalid '%u' (0-64)", CfgWordsPerModule, v);
+        std::string error =
+            ParseLimited(c, "BT Module CfgLen Parse Error '%s'",
+                         "BT Module CfgLen Invalid '%u' (0-64)", CfgWordsPerModule, v);
         if (!error.empty()) {
             return error;
         }
@@ -192,13 +204,13 @@ std::string ParseBtModLine(RioConfigModel& model, char* c) {
     std::memcpy(d.Words, model.CfgDataTbl[bt], sizeof d.Words);
     d.Rec.BtFlags |= BtFlagPresent;
     while (*c != '\0') {
-        error = ExpectComma(c, "BT Module Parameter Expected '%s'");
-        if (error.empty()) {
-            SkipBlanks(c);
-            error = ParseParameter(c, d);
+        if (std::string comma = ExpectComma(c, "BT Module Parameter Expected '%s'");
+            !comma.empty()) {
+            return comma;
         }
-        if (!error.empty()) {
-            return error;
+        SkipBlanks(c);
+        if (std::string parameter = ParseParameter(c, d); !parameter.empty()) {
+            return parameter;
         }
         SkipBlanks(c);
     }

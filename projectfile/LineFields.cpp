@@ -3,16 +3,11 @@
 #include "FormatText.h"
 #include "LineTokenizer.h"
 
-std::string ExpectComma(char*& cursor, const char* expectedText) {
-    SkipBlanks(cursor);
-    char c = *cursor;
-    if (c == '\0') {
+std::string CommaMissing(char*& cursor, const char* expectedText) {
+    if (*cursor == '\0') {
         return FormatText(expectedText, "");
     }
     ++cursor;
-    if (c == ',') {
-        return {};
-    }
     return FormatText(expectedText, cursor);
 }
 
@@ -21,20 +16,19 @@ std::string ReadNumber(char*& cursor, const char* parseErrorText, std::uint32_t&
     if (!error.empty()) {
         return FormatText(parseErrorText, error.c_str());
     }
-    return {};
-}
-
-std::string ReadField(char*& cursor, const NumberField& field, std::uint32_t& value) {
-    std::string error = ExpectComma(cursor, field.Expected);
-    if (error.empty()) {
-        error = ReadNumber(cursor, field.ParseError, value);
-    }
-    if (error.empty() && field.Invalid && value > field.Max) {
-        error = FormatText(field.Invalid, value);
-    }
     return error;
 }
 
-bool EqualsIgnoringCase(const char* text, const char* word) {
-    return StartsWithKeyword(text, word) && text[std::char_traits<char>::length(word)] == '\0';
+// Each step returns its own text: no text is moved on the way of a good line.
+std::string ReadField(char*& cursor, const NumberField& field, std::uint32_t& value) {
+    if (std::string error = ExpectComma(cursor, field.Expected); !error.empty()) {
+        return error;
+    }
+    if (std::string error = ReadNumber(cursor, field.ParseError, value); !error.empty()) {
+        return error;
+    }
+    if (field.Invalid && value > field.Max) {
+        return FormatText(field.Invalid, value);
+    }
+    return {};
 }

@@ -2,6 +2,8 @@
 // The field steps that every project-file line is made of: a comma, a
 // number with its range, a keyword. Each returns "" or its error text.
 
+#include "LineTokenizer.h"
+
 #include <cstdint>
 #include <string>
 
@@ -14,9 +16,20 @@ struct NumberField {
     std::uint32_t Max;
 };
 
+// The Expected text of ExpectComma, the cursor standing on what is not a comma.
+std::string CommaMissing(char*& cursor, const char* expectedText);
+
 // SkipBlanks, then takes one character, which must be ",". The Expected text
 // quotes what follows the character taken (nothing when the line had ended).
-std::string ExpectComma(char*& cursor, const char* expectedText);
+// Inline: every field of every line starts with one.
+inline std::string ExpectComma(char*& cursor, const char* expectedText) {
+    SkipBlanks(cursor);
+    if (*cursor == ',') {
+        ++cursor;
+        return {};
+    }
+    return CommaMissing(cursor, expectedText);
+}
 
 // ParseNumber, wrapping its error into parseErrorText.
 std::string ReadNumber(char*& cursor, const char* parseErrorText, std::uint32_t& value);
@@ -26,17 +39,27 @@ std::string ReadField(char*& cursor, const NumberField& field, std::uint32_t& va
 
 // Letter case is ignored; the keyword is compared over its own length.
 // Inline: every parameter of every line is told apart by these.
+// Without a branch: the outcome of a test per character would be guessed
+// wrong at every other character.
 inline char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    bool upper = static_cast<unsigned char>(c - 'A') < 26;
+    return static_cast<char>(c | (upper ? 0x20 : 0));
 }
 
 inline bool StartsWithKeyword(const char* text, const char* keyword) {
-    for (; *keyword; ++text, ++keyword) {
-        if (LowerAscii(*text) != LowerAscii(*keyword)) {
+    // A literal's length is known when compiling: the loop then unrolls
+    // into comparisons with constants.
+    const std::size_t length = std::char_traits<char>::length(keyword);
+#pragma GCC unroll 16
+    for (std::size_t i = 0; i < length; ++i) {
+        // The end of the text differs from every keyword character.
+        if (text[i] != keyword[i] && LowerAscii(text[i]) != LowerAscii(keyword[i])) {
             return false;
         }
     }
     return true;
 }
 
-bool EqualsIgnoringCase(const char* text, const char* word);
+inline bool EqualsIgnoringCase(const char* text, const char* word) {
+    return StartsWithKeyword(text, word) && text[std::char_traits<char>::length(word)] == '\0';
+}

@@ -3,7 +3,7 @@
 namespace {
 
 // Character classes by table: the readers call these for every character.
-enum : unsigned char { ClassBlank = 1, ClassWord = 2 };
+enum : unsigned char { ClassWord = 1 };
 
 constexpr unsigned char NoDigit = 0xFF;
 
@@ -13,9 +13,6 @@ struct CharTables {
     constexpr CharTables() {
         for (unsigned c = 0; c < 256; ++c) {
             Digit[c] = NoDigit;
-        }
-        for (char c : {' ', '\t', '\r', '\n', '\v', '\f'}) {
-            Class[static_cast<unsigned char>(c)] = ClassBlank;
         }
         for (unsigned c = '0'; c <= '9'; ++c) {
             Class[c] = ClassWord;
@@ -36,13 +33,14 @@ struct CharTables {
 
 constexpr CharTables Tables;
 
-bool IsBlank(char c) {
-    return Tables.Class[static_cast<unsigned char>(c)] == ClassBlank;
-}
-
 // The characters a number may carry glued to its end and that are eaten with it.
 bool IsWordChar(char c) {
     return Tables.Class[static_cast<unsigned char>(c)] == ClassWord;
+}
+
+// 16 and above for a character that is no hex digit.
+unsigned HexDigit(char c) {
+    return Tables.Digit[static_cast<unsigned char>(c)];
 }
 
 int DigitValue(char c, unsigned base) {
@@ -61,7 +59,7 @@ bool StartsWithPrefix(const char* p, char letter) {
 // configuration words of a large project are thousands of these.
 [[gnu::always_inline]] inline bool ReadDigits(char*& cursor, unsigned base, std::uint32_t& value) {
     char* p = cursor;
-    while (IsBlank(*p)) {
+    while (IsLineBlank(*p)) {
         ++p;
     }
     bool negative = false;
@@ -101,19 +99,6 @@ bool OctalCharsValid(const char* p) {
 }
 
 } // namespace
-
-// The cursor is walked in a local: stores through a char pointer could
-// alias the cursor itself and would keep it out of a register.
-void SkipBlanks(char*& cursor) {
-    char* p = cursor;
-    while (IsBlank(*p)) {
-        ++p;
-    }
-    if (*p == ';') {
-        *p = '\0';
-    }
-    cursor = p;
-}
 
 void SkipToQuote(char*& cursor) {
     char* p = cursor;
@@ -163,4 +148,31 @@ std::string ParseNumber(char*& cursor, std::uint32_t& value) {
     }
     cursor = p;
     return {};
+}
+
+// The configuration words are most of a large project file. Through
+// ParseNumber one at a time, with its notations, error text and 32-bit
+// checks, they make reading take several times as long as splitting the file
+// into lines; the exact form the writer gives them is read here directly.
+unsigned ReadPlainHexWords(char*& cursor, std::uint16_t* words, unsigned count) {
+    char* p = cursor;
+    unsigned n = 0;
+    // Every test stops at the end of the line: nothing past it is read.
+    for (; n < count; ++n, p += 7) {
+        if (p[0] != ' ' || p[1] != '0' || p[2] != 'x') {
+            break;
+        }
+        unsigned value = 0;
+        unsigned i = 3;
+        for (; i < 7 && HexDigit(p[i]) < 16; ++i) {
+            value = value << 4 | HexDigit(p[i]);
+        }
+        // Fewer than four digits, a fifth one or a glued letter: ParseNumber's case.
+        if (i < 7 || IsWordChar(p[7])) {
+            break;
+        }
+        words[n] = static_cast<std::uint16_t>(value);
+    }
+    cursor = p;
+    return n;
 }

@@ -6,9 +6,26 @@
 #include <cstdint>
 #include <string>
 
+// Blank, tab, LF, VT, FF and CR (9 to 13).
+inline bool IsLineBlank(char c) {
+    return c == ' ' || static_cast<unsigned char>(c - '\t') < 5;
+}
+
 // Moves over blanks, tabs, CR, LF, VT and FF; a ";" found there ends the line
 // (it is overwritten with the NUL), so the rest of the line is a comment.
-void SkipBlanks(char*& cursor);
+// Inline: the readers call it before every field.
+inline void SkipBlanks(char*& cursor) {
+    // The cursor is walked in a local: stores through a char pointer could
+    // alias the cursor itself and would keep it out of a register.
+    char* p = cursor;
+    while (IsLineBlank(*p)) {
+        ++p;
+    }
+    if (*p == ';') {
+        *p = '\0';
+    }
+    cursor = p;
+}
 
 // Moves until the cursor stands on a double quote or on the end of the line.
 void SkipToQuote(char*& cursor);
@@ -21,3 +38,10 @@ void SkipToBracket(char*& cursor);
 // A leading minus gives the two's complement (-1 reads as 0xFFFFFFFF). After
 // the number, glued letters, digits, "_" and "-" are consumed as well.
 std::string ParseNumber(char*& cursor, std::uint32_t& value);
+
+// Reads up to count words in the form the writer gives configuration words:
+// one blank, "0x", four hex digits, and no character of a word glued on.
+// Stops at the first word in any other form, leaving it to ParseNumber.
+// Returns how many words it read; the cursor stands after the last of them.
+// What it reads, ParseNumber would read alike.
+unsigned ReadPlainHexWords(char*& cursor, std::uint16_t* words, unsigned count);

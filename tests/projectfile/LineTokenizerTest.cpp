@@ -93,6 +93,65 @@ TEST(ParseNumber, ErrorLeavesValueAlone) {
     EXPECT_EQ(value, 99u);
 }
 
+// The fast reading of configuration words must read exactly what ParseNumber
+// reads: the same value, the cursor in the same place, the line unchanged;
+// and what it does not take it must leave untouched. Every text made of a
+// start around " 0x" and up to five characters that matter next to a number
+// is tried.
+TEST(ReadPlainHexWords, TakesOnlyWhatParseNumberReadsAlike) {
+    const char* const starts[] = {" 0x", " 0X", "0x", "  0x", "\t0x", " 0o", " x", " ", ""};
+    const char tail[] = {'0', '9', 'a', 'F', 'g', '-', '.', ' ', ';'};
+    const unsigned kinds = sizeof tail + 1; // one more: the end of the text
+    unsigned taken = 0;
+    for (const char* start : starts) {
+        for (unsigned code = 0; code < kinds * kinds * kinds * kinds * kinds; ++code) {
+            std::string text = start;
+            for (unsigned c = code; c != 0 && c % kinds != 0; c /= kinds) {
+                text += tail[c % kinds - 1];
+            }
+            std::string fast = text;
+            char* fastCursor = fast.data();
+            std::uint16_t word = 0;
+            unsigned read = ReadPlainHexWords(fastCursor, &word, 1);
+            if (read == 0) {
+                ASSERT_EQ(fastCursor, fast.data()) << text;
+                ASSERT_EQ(fast, text);
+                continue;
+            }
+            ++taken;
+            std::string general = text;
+            char* generalCursor = general.data();
+            std::uint32_t value = 0;
+            ASSERT_EQ(ParseNumber(generalCursor, value), "") << text;
+            ASSERT_EQ(word, value) << text;
+            ASSERT_EQ(fastCursor - fast.data(), generalCursor - general.data()) << text;
+            ASSERT_EQ(fast, general) << text;
+        }
+    }
+    // The writer's own form is among them, with its digits in either case.
+    EXPECT_GT(taken, 0u);
+}
+
+TEST(ReadPlainHexWords, StopsAtTheCountOrAtTheFirstWordInAnotherForm) {
+    std::uint16_t words[4] = {};
+    char line[] = " 0x0001 0xABcd 0x0003 0x0004";
+    char* cursor = line;
+    EXPECT_EQ(ReadPlainHexWords(cursor, words, 2), 2u);
+    EXPECT_EQ(words[0], 0x0001);
+    EXPECT_EQ(words[1], 0xABCD);
+    EXPECT_STREQ(cursor, " 0x0003 0x0004");
+
+    char other[] = " 0x0001 0x12 0x0003";
+    cursor = other;
+    EXPECT_EQ(ReadPlainHexWords(cursor, words, 3), 1u);
+    EXPECT_STREQ(cursor, " 0x12 0x0003");
+
+    char glued[] = " 0x0001 0x0002z";
+    cursor = glued;
+    EXPECT_EQ(ReadPlainHexWords(cursor, words, 2), 1u);
+    EXPECT_STREQ(cursor, " 0x0002z");
+}
+
 TEST(SkipBlanks, SemicolonBecomesTheEndOfTheLine) {
     char line[] = "   ; a note";
     char* cursor = line;

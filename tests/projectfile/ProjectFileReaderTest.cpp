@@ -173,6 +173,21 @@ TEST(ProjectFileReader, LenientLines) {
     EXPECT_EQ(m.Cfg.BtMod[BtIndex(1, 1, 1)].BtFlags, BtFlagPresent);
 }
 
+// Words in the writer's form and in every other notation, mixed on a line.
+TEST(ProjectFileReader, CfgWordsInAnyForm) {
+    Parsed p = Parse(std::string(Header) +
+                     "Rack, 1, 0, 7\r\n"
+                     "BtMod, 1, 0, 0, Mode=Auto, CfgLen=10, 0x0001 0X0002\t0x0003  0x0004 0x5 "
+                     "0x00006 0x0007z 'A 0xffff 0x00FF, BtrLen=2\r\n");
+    ASSERT_TRUE(p.Ok) << p.Error.Text;
+    const std::uint16_t expected[10] = {1, 2, 3, 4, 5, 6, 7, 'A', 0xFFFF, 0xFF};
+    const std::uint16_t* words = p.Model->CfgDataTbl[BtIndex(1, 0, 0)];
+    for (unsigned w = 0; w < 10; ++w) {
+        EXPECT_EQ(words[w], expected[w]) << "word " << w;
+    }
+    EXPECT_EQ(p.Model->Cfg.BtMod[BtIndex(1, 0, 0)].BtrLen, 2);
+}
+
 TEST(ProjectFileReader, BtMapAtTheEndOfTheInputBlock) {
     Parsed p = Parse(std::string(Header) +
                      "Rack, 1, 0, 7\r\nBtMod, 1, 0, 0\r\nMapBtModInp, 1, 0, 0, 4, 248\r\n"
