@@ -11,12 +11,8 @@ std::string CommaMissing(char*& cursor, const char* expectedText) {
     return FormatText(expectedText, cursor);
 }
 
-std::string ReadNumber(char*& cursor, const char* parseErrorText, std::uint32_t& value) {
-    std::string error = ParseNumber(cursor, value);
-    if (!error.empty()) {
-        return FormatText(parseErrorText, error.c_str());
-    }
-    return error;
+std::string NumberUnreadable(const char* parseErrorText, const std::string& numberError) {
+    return FormatText(parseErrorText, numberError.c_str());
 }
 
 // Each step returns its own text: no text is moved on the way of a good line.

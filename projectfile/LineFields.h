@@ -31,8 +31,18 @@ inline std::string ExpectComma(char*& cursor, const char* expectedText) {
     return CommaMissing(cursor, expectedText);
 }
 
-// ParseNumber, wrapping its error into parseErrorText.
-std::string ReadNumber(char*& cursor, const char* parseErrorText, std::uint32_t& value);
+// parseErrorText around the error of ParseNumber.
+std::string NumberUnreadable(const char* parseErrorText, const std::string& numberError);
+
+// ParseNumber, wrapping its error into parseErrorText. Inline, like
+// ExpectComma: a good number costs no more than ParseNumber itself.
+inline std::string ReadNumber(char*& cursor, const char* parseErrorText, std::uint32_t& value) {
+    std::string error = ParseNumber(cursor, value);
+    if (!error.empty()) {
+        return NumberUnreadable(parseErrorText, error);
+    }
+    return error;
+}
 
 // Comma, number, range.
 std::string ReadField(char*& cursor, const NumberField& field, std::uint32_t& value);

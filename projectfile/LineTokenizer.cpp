@@ -157,21 +157,31 @@ std::string ParseNumber(char*& cursor, std::uint32_t& value) {
 unsigned ReadPlainHexWords(char*& cursor, std::uint16_t* words, unsigned count) {
     char* p = cursor;
     unsigned n = 0;
-    // Every test stops at the end of the line: nothing past it is read.
+    // Each character is looked at only when the one before it was no line
+    // end, so nothing past the end of the line is read. The four digits are
+    // spelt out: as a loop they cost a third more.
     for (; n < count; ++n, p += 7) {
         if (p[0] != ' ' || p[1] != '0' || p[2] != 'x') {
             break;
         }
-        unsigned value = 0;
-        unsigned i = 3;
-        for (; i < 7 && HexDigit(p[i]) < 16; ++i) {
-            value = value << 4 | HexDigit(p[i]);
-        }
-        // Fewer than four digits, a fifth one or a glued letter: ParseNumber's case.
-        if (i < 7 || IsWordChar(p[7])) {
+        unsigned d0 = HexDigit(p[3]);
+        if (d0 > 15) {
             break;
         }
-        words[n] = static_cast<std::uint16_t>(value);
+        unsigned d1 = HexDigit(p[4]);
+        if (d1 > 15) {
+            break;
+        }
+        unsigned d2 = HexDigit(p[5]);
+        if (d2 > 15) {
+            break;
+        }
+        unsigned d3 = HexDigit(p[6]);
+        // A fifth digit or a glued letter: ParseNumber's case.
+        if (d3 > 15 || IsWordChar(p[7])) {
+            break;
+        }
+        words[n] = static_cast<std::uint16_t>(d0 << 12 | d1 << 8 | d2 << 4 | d3);
     }
     cursor = p;
     return n;
