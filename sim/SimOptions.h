@@ -20,7 +20,6 @@ struct SimOptions {
     int ScanBaud = -1;
     std::vector<std::string> Faults;
     std::uint32_t Seed = 0;
-    bool SeedGiven = false;
 };
 
 // Sets up module from the options; "" on success, else what is wrong.

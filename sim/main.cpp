@@ -52,9 +52,6 @@ int main(int argc, char** argv) {
 
     SimModule module;
     std::string error = BuildSimModule(options, module);
-    if (error.empty()) {
-        module.Random.seed(options.Seed);
-    }
     if (!error.empty()) {
         std::fprintf(stderr, "telva-sim: %s\n", error.c_str());
         return 2;
