@@ -23,6 +23,20 @@
 
 namespace {
 
+// Under AddressSanitizer freed memory is held back in a quarantine, so the
+// resident size grows for reasons of its own; its leak check stands in.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool MemoryIsJudged = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool MemoryIsJudged = false;
+#else
+constexpr bool MemoryIsJudged = true;
+#endif
+#else
+constexpr bool MemoryIsJudged = true;
+#endif
+
 constexpr const char* Address = "127.0.0.96";
 constexpr std::uint32_t AddressValue = 0x7F000060;
 constexpr const char* ModuleName = "Soak Scanner";
@@ -270,11 +284,12 @@ int main(int argc, char** argv) {
                 client.WrongReplies);
     std::printf("soak: open descriptors %u after warm-up, %u at most, %u at the end\n",
                 descriptorsWarm, descriptorsMax, descriptorsEnd);
-    std::printf("soak: resident memory %ld KB after warm-up, %ld KB at the end\n", residentWarm,
-                residentEnd);
+    std::printf("soak: resident memory %ld KB after warm-up, %ld KB at the end%s\n", residentWarm,
+                residentEnd, MemoryIsJudged ? "" : " (not judged under AddressSanitizer)");
 
     bool ok = client.WrongReplies == 0 && longestRun <= 4 &&
-              descriptorsEnd <= descriptorsWarm + 1 && residentEnd <= residentWarm + 1024;
+              descriptorsEnd <= descriptorsWarm + 1 &&
+              (!MemoryIsJudged || residentEnd <= residentWarm + 1024);
     std::printf("soak: %s\n", ok ? "PASSED" : "FAILED");
     return ok ? 0 : 1;
 }
