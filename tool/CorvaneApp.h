@@ -21,7 +21,6 @@ class CMyCorvaneDoc;
 class QDialog;
 
 inline constexpr const char* NoModuleName = "NoName";
-inline constexpr std::size_t ModuleDisplayNameMaxChars = 79;
 
 class CMyCorvaneApp {
   public:
