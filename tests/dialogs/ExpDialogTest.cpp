@@ -1,8 +1,12 @@
 #include "ExpDialog.h"
+#include "BtModTemplate.h"
 #include "DialogDriving.h"
+#include "support/ModelInvariants.h"
 #include "support/RecordingShell.h"
+#include "support/TempFolder.h"
 
 #include <QCheckBox>
+#include <memory>
 
 namespace {
 QString NoFileChosen(QWidget*, const QString&) {
@@ -97,4 +101,34 @@ TEST(ExpDialog, CancelHandsNothingBack) {
     Click(&dialog, "Cancel");
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(dialog.Values().BaseTag, "Line3");
+}
+
+TEST(ExpDialog, TheExportRemembersTheFileChosenInTheDialog) {
+    TempFolder folder;
+    auto model = MakeEmptyModel();
+    auto tpl = std::make_unique<BtModTemplate>();
+    RecordingPrompter prompter;
+    AliasExportState state{"/nowhere/TelvaAbRioAlias.csv", "Line3", false};
+    const std::string target = folder.Path() + "/Line3.csv";
+
+    for (bool ok : {false, true}) {
+        bool written = ExportAliasFile(
+            *model, state, folder.Path(), *tpl,
+            [&](CExpDlg& values) {
+                ExpDialog dialog(values, prompter, nullptr, NoFileChosen);
+                dialog.show();
+                EXPECT_EQ(Control<QLineEdit>(&dialog, "BaseTag")->text(), "Line3");
+                TypeInto(Control<QLineEdit>(&dialog, "FileName"), QString::fromStdString(target));
+                QTest::mouseClick(Control<QCheckBox>(&dialog, "DiagCounters"), Qt::LeftButton);
+                Click(&dialog, ok ? "OK" : "Cancel");
+                values = dialog.Values();
+                return dialog.result() == QDialog::Accepted;
+            },
+            prompter);
+        EXPECT_EQ(written, ok);
+        EXPECT_EQ(state.ExportFile, ok ? target : "/nowhere/TelvaAbRioAlias.csv");
+        EXPECT_EQ(folder.Exists("Line3.csv"), ok);
+    }
+    EXPECT_EQ(folder.Read("Line3.csv"),
+              "0.1\r\nTYPE,SCOPE,NAME,DESCRIPTION,DATATYPE,SPECIFIER\r\n\r\n");
 }

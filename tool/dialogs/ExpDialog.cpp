@@ -112,3 +112,7 @@ bool RunExpDialog(QWidget* parent, CExpDlg& values) {
     MessageBoxPrompter prompter(parent);
     return RunExpDialog(parent, values, prompter);
 }
+
+ExpDlgRunner MakeExpDlgRunner(QWidget* parent, Prompter& prompter) {
+    return [parent, &prompter](CExpDlg& values) { return RunExpDialog(parent, values, prompter); };
+}

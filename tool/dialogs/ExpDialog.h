@@ -2,6 +2,7 @@
 // The "Export RSLogix5000 Aliases" dialog: file name with its "..." button,
 // alias prefix, base tag and the two check boxes.
 
+#include "AliasExport.h"
 #include "CExpDlg.h"
 
 #include <QDialog>
@@ -40,3 +41,5 @@ class ExpDialog : public QDialog {
 
 bool RunExpDialog(QWidget* parent, CExpDlg& values, Prompter& prompter);
 bool RunExpDialog(QWidget* parent, CExpDlg& values);
+// For ExportAliasFile.
+ExpDlgRunner MakeExpDlgRunner(QWidget* parent, Prompter& prompter);
