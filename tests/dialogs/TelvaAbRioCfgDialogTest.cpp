@@ -58,6 +58,16 @@ TEST(TelvaAbRioCfgDialog, ANameTooLongForTheFieldIsRefused) {
     EXPECT_TRUE(StillOpen(dialog));
 }
 
+TEST(TelvaAbRioCfgDialog, QuotesAndSemicolonsCannotBeTyped) {
+    // The project file would not read such a name back.
+    RecordingPrompter prompter;
+    TelvaAbRioCfgDialog dialog(CTelvaAbRioCfgDlg{"", 0, false, false}, prompter);
+    dialog.show();
+    auto* name = Control<QLineEdit>(&dialog, "Name");
+    TypeInto(name, "Line \"4\"; east");
+    EXPECT_EQ(name->text(), "Line 4 east");
+}
+
 TEST(TelvaAbRioCfgDialog, CancelHandsNothingBack) {
     RecordingPrompter prompter;
     TelvaAbRioCfgDialog dialog(CTelvaAbRioCfgDlg{"Line3", 1, false, false}, prompter);

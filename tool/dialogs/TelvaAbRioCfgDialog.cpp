@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 
 TelvaAbRioCfgDialog::TelvaAbRioCfgDialog(const CTelvaAbRioCfgDlg& values, Prompter& prompter,
                                          QWidget* parent)
@@ -21,6 +22,9 @@ TelvaAbRioCfgDialog::TelvaAbRioCfgDialog(const CTelvaAbRioCfgDlg& values, Prompt
     ledDebug_->setObjectName("LedDebugMode");
 
     name_->setMaxLength(TelvaNameMaxChars);
+    // The project file quotes the name and starts a comment at ";": a name
+    // holding either would not read back as written.
+    name_->setValidator(new QRegularExpressionValidator(QRegularExpression("[^\";]*"), name_));
     name_->setText(ToQt(values.Name));
     for (const char* text : BaudEntryTexts) {
         baud_->addItem(text);
