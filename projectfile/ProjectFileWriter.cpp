@@ -9,9 +9,11 @@
 
 namespace {
 
-// Lines are assembled here and handed to the stream in one piece. A BtMod
-// line with 64 configuration words is well below 1 KiB. The numbers are
-// formatted by hand: printf per field costs more than all the rest.
+// Lines are assembled here and handed to the stream 64 KiB at a time: a file
+// stream makes a system call every few KiB it is given, and each costs more
+// than formatting the lines it carries. A BtMod line with 64 configuration
+// words is well below MaxLine. The numbers are formatted by hand: printf per
+// field costs more than all the rest.
 class LineBuffer {
   public:
     void Add(const char* text, std::size_t length) {
@@ -57,14 +59,23 @@ class LineBuffer {
         Length += 7;
     }
 
-    void WriteTo(std::ostream& out) {
+    // Ends the line; the text goes to the stream when another line might
+    // not fit behind it.
+    void EndLine(std::ostream& out) {
         Add("\r\n", 2);
+        if (Length > sizeof Text - MaxLine) {
+            Flush(out);
+        }
+    }
+
+    void Flush(std::ostream& out) {
         out.write(Text, static_cast<std::streamsize>(Length));
         Length = 0;
     }
 
   private:
-    char Text[1024];
+    static constexpr std::size_t MaxLine = 1024;
+    char Text[64 * 1024];
     std::size_t Length = 0;
 };
 
@@ -82,10 +93,6 @@ void AddLocation(LineBuffer& line, unsigned bt) {
     line.AddUnsigned(BtSlot(bt));
 }
 
-void WriteEmptyLine(std::ostream& out) {
-    out.write("\r\n", 2);
-}
-
 void WriteRackLines(const RioConfigModel& model, std::ostream& out, LineBuffer& line) {
     for (unsigned s = 0; s < SegCount; ++s) {
         std::uint8_t b = model.Cfg.RackTbl[s];
@@ -98,7 +105,7 @@ void WriteRackLines(const RioConfigModel& model, std::ostream& out, LineBuffer& 
         line.AddUnsigned(SegModGrp(s) * 2);
         line.Add(", ");
         line.AddUnsigned((b & EndModGrpMask) * 2u + 1);
-        line.WriteTo(out);
+        line.EndLine(out);
     }
 }
 
@@ -138,7 +145,7 @@ void WriteBtModLine(const RioConfigModel& model, unsigned bt, std::ostream& out,
             }
         }
     }
-    line.WriteTo(out);
+    line.EndLine(out);
 }
 
 void WriteRackMapLine(const char* keyword, unsigned rack, unsigned block, unsigned offset,
@@ -149,7 +156,7 @@ void WriteRackMapLine(const char* keyword, unsigned rack, unsigned block, unsign
     line.AddUnsigned(block);
     line.Add(", ");
     line.AddUnsigned(offset, 3);
-    line.WriteTo(out);
+    line.EndLine(out);
 }
 
 void WriteRackMapLines(const RioConfigModel& model, Dir dir, std::ostream& out, LineBuffer& line) {
@@ -175,7 +182,7 @@ void WriteBtMapLine(const char* keyword, unsigned bt, unsigned block, unsigned o
     line.Add(" ; Len=");
     line.AddUnsigned(length, 3);
     line.Add(" words");
-    line.WriteTo(out);
+    line.EndLine(out);
 }
 
 void WriteBtMapLines(const RioConfigModel& model, Dir dir, std::ostream& out, LineBuffer& line) {
@@ -195,42 +202,43 @@ void WriteBtMapLines(const RioConfigModel& model, Dir dir, std::ostream& out, Li
 void WriteProjectFile(const RioConfigModel& model, std::ostream& out) {
     LineBuffer line;
     line.Add(ProjectHeader);
-    line.WriteTo(out);
-    WriteEmptyLine(out);
+    line.EndLine(out);
+    line.EndLine(out);
 
     line.Add("TelvaName, \"");
     line.Add(model.Cfg.TelvaName, FieldLength(model.Cfg.TelvaName, NameChars));
     line.Add("\"");
-    line.WriteTo(out);
-    WriteEmptyLine(out);
+    line.EndLine(out);
+    line.EndLine(out);
 
     line.Add("Baud, ");
     line.Add(BaudText(model.Cfg.BaudCode));
-    line.WriteTo(out);
-    WriteEmptyLine(out);
+    line.EndLine(out);
+    line.EndLine(out);
 
     if (model.Cfg.CfgFlags & CfgFlagLedDebugMode) {
         line.Add("LedDebugMode");
-        line.WriteTo(out);
-        WriteEmptyLine(out);
+        line.EndLine(out);
+        line.EndLine(out);
     }
 
     WriteRackLines(model, out, line);
-    WriteEmptyLine(out);
+    line.EndLine(out);
 
     for (unsigned bt = 0; bt < BtCount; ++bt) {
         if (IsBtPresent(model, bt)) {
             WriteBtModLine(model, bt, out, line);
         }
     }
-    WriteEmptyLine(out);
+    line.EndLine(out);
 
     WriteRackMapLines(model, Dir::Input, out, line);
-    WriteEmptyLine(out);
+    line.EndLine(out);
     WriteRackMapLines(model, Dir::Output, out, line);
-    WriteEmptyLine(out);
+    line.EndLine(out);
     WriteBtMapLines(model, Dir::Input, out, line);
-    WriteEmptyLine(out);
+    line.EndLine(out);
     WriteBtMapLines(model, Dir::Output, out, line);
-    WriteEmptyLine(out);
+    line.EndLine(out);
+    line.Flush(out);
 }

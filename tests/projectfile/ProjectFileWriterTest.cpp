@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -106,6 +107,41 @@ TEST(ProjectFileWriter, AutoModuleWithSixtyFourWordsOnOneLine) {
                                 "BtrLen= 1, BtwLen= 2, BtrTme=    0, BtwTme=    0, CfgForce, "
                                 "CfgLen=64," +
                                     words + "\r\n"));
+}
+
+// Hundreds of KiB: the text reaches the stream in pieces, and every line must
+// arrive once and in order.
+TEST(ProjectFileWriter, EveryModuleWithSixtyFourWords) {
+    auto m = MakeEmptyModel();
+    NullNotifications quiet;
+    std::string racks;
+    std::string btMods;
+    for (unsigned rack = 0; rack < RackCount; ++rack) {
+        ASSERT_EQ(AddRack(*m, rack, 0, 3, quiet), "");
+        char line[64];
+        std::snprintf(line, sizeof line, "Rack, 0o%02o, 0, 7\r\n", rack);
+        racks += line;
+    }
+    for (unsigned bt = 0; bt < BtCount; ++bt) {
+        DefineBt(*m, bt, "W", BtModeAuto, 0, 0);
+        m->Cfg.BtMod[bt].CfgLen = 64;
+        char line[128];
+        std::snprintf(line, sizeof line,
+                      "BtMod, 0o%02o, %u, %u, Mode=Auto    , Type=\"W\"               , "
+                      "BtrLen= 0, BtwLen= 0, BtrTme=    0, BtwTme=    0, CfgLen=64,",
+                      BtRack(bt), BtIoGroup(bt), BtSlot(bt));
+        btMods += line;
+        for (unsigned w = 0; w < 64; ++w) {
+            auto word = static_cast<std::uint16_t>(bt * 64 + w);
+            m->CfgDataTbl[bt][w] = word;
+            std::snprintf(line, sizeof line, " 0x%04x", word);
+            btMods += line;
+        }
+        btMods += "\r\n";
+    }
+    std::string written = Written(*m);
+    EXPECT_GT(written.size(), 512u * 1024);
+    EXPECT_EQ(written, Body(racks, btMods));
 }
 
 TEST(ProjectFileWriter, AutoModuleWithCfgLenZeroWritesNoFieldAndNoComma) {
