@@ -66,16 +66,22 @@ std::unique_ptr<RioConfigModel> LargestProject() {
     return m;
 }
 
+// A file of the run, removed when the run ends.
+struct RunFile {
+    std::string Path;
+    ~RunFile() { std::remove(Path.c_str()); }
+};
+
 // One file for all benchmarks, written once.
 const std::string& LargestProjectPath() {
-    static const std::string path = [] {
+    static const RunFile file = [] {
         std::string p =
             "/tmp/telva-bench-largest-" + std::to_string(::getpid()) + ".TelvaAbRioScan";
         std::ofstream out(p, std::ios::binary);
         WriteProjectFile(*LargestProject(), out);
-        return p;
+        return RunFile{p};
     }();
-    return path;
+    return file.Path;
 }
 
 void SetFileCounters(benchmark::State& state) {
@@ -129,6 +135,29 @@ void BM_WriteProjectFile(benchmark::State& state) {
     SetFileCounters(state);
 }
 BENCHMARK(BM_WriteProjectFile)->Unit(benchmark::kMillisecond);
+
+// As the programs save: a temporary file beside the target, renamed over it,
+// so that the target is always whole. Without the flush to disk that they add,
+// which measures the disk rather than the writer.
+void BM_ReplaceProjectFile(benchmark::State& state) {
+    auto model = LargestProject();
+    std::string path = LargestProjectPath() + ".out";
+    std::string temporary = path + ".new";
+    for (auto _ : state) {
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            WriteProjectFile(*model, out);
+        }
+        if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+            state.SkipWithError("rename failed");
+            break;
+        }
+    }
+    std::remove(path.c_str());
+    std::remove(temporary.c_str());
+    SetFileCounters(state);
+}
+BENCHMARK(BM_ReplaceProjectFile)->Unit(benchmark::kMillisecond);
 
 // Streams over memory that is reused from one run to the next, so that the
 // figures show the reader and writer, not page faults of fresh buffers.
