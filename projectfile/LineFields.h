@@ -37,6 +37,9 @@ std::string NumberUnreadable(const char* parseErrorText, const std::string& numb
 // ParseNumber, wrapping its error into parseErrorText. Inline, like
 // ExpectComma: a good number costs no more than ParseNumber itself.
 inline std::string ReadNumber(char*& cursor, const char* parseErrorText, std::uint32_t& value) {
+    if (ReadPlainDecimal(cursor, value)) {
+        return {};
+    }
     std::string error = ParseNumber(cursor, value);
     if (!error.empty()) {
         return NumberUnreadable(parseErrorText, error);

@@ -186,3 +186,25 @@ unsigned ReadPlainHexWords(char*& cursor, std::uint16_t* words, unsigned count) 
     cursor = p;
     return n;
 }
+
+// After the words, the numbers of the other fields take the most reading
+// time through ParseNumber; the writer's form of them is read here directly.
+bool ReadPlainDecimal(char*& cursor, std::uint32_t& value) {
+    char* p = cursor;
+    while (IsLineBlank(*p)) {
+        ++p;
+    }
+    // Nine digits cannot overflow; a tenth is left to ParseNumber.
+    unsigned count = 0;
+    std::uint32_t v = 0;
+    for (; count < 9 && p[count] >= '0' && p[count] <= '9'; ++count) {
+        v = v * 10 + static_cast<std::uint32_t>(p[count] - '0');
+    }
+    // No digit, a tenth one, a notation's letter or a glued letter: ParseNumber's case.
+    if (count == 0 || IsWordChar(p[count])) {
+        return false;
+    }
+    value = v;
+    cursor = p + count;
+    return true;
+}

@@ -39,6 +39,12 @@ void SkipToBracket(char*& cursor);
 // the number, glued letters, digits, "_" and "-" are consumed as well.
 std::string ParseNumber(char*& cursor, std::uint32_t& value);
 
+// Reads a number in the form the writer gives lengths, times, groups and
+// slots: blanks, then one to nine decimal digits with no character of a word
+// glued on. Returns false, the cursor untouched, for anything else, leaving
+// it to ParseNumber. What it reads, ParseNumber would read alike.
+bool ReadPlainDecimal(char*& cursor, std::uint32_t& value);
+
 // Reads up to count words in the form the writer gives configuration words:
 // one blank, "0x", four hex digits, and no character of a word glued on.
 // Stops at the first word in any other form, leaving it to ParseNumber.

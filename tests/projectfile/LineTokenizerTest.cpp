@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -93,15 +94,14 @@ TEST(ParseNumber, ErrorLeavesValueAlone) {
     EXPECT_EQ(value, 99u);
 }
 
-// The fast reading of configuration words must read exactly what ParseNumber
-// reads: the same value, the cursor in the same place, the line unchanged;
-// and what it does not take it must leave untouched. Every text made of a
-// start around " 0x" and up to five characters that matter next to a number
-// is tried.
-TEST(ReadPlainHexWords, TakesOnlyWhatParseNumberReadsAlike) {
-    const char* const starts[] = {" 0x", " 0X", "0x", "  0x", "\t0x", " 0o", " x", " ", ""};
-    const char tail[] = {'0', '9', 'a', 'F', 'g', '-', '.', ' ', ';'};
-    const unsigned kinds = sizeof tail + 1; // one more: the end of the text
+// The fast readings must read exactly what ParseNumber reads: the same value,
+// the cursor in the same place, the line unchanged; and what they do not take
+// they must leave untouched. Each is tried on every text made of one of the
+// starts and up to five characters of the tail.
+// read returns whether the fast reading took the text.
+unsigned CompareWithParseNumber(std::initializer_list<const char*> starts, const std::string& tail,
+                                bool (*read)(char*& cursor, std::uint32_t& value)) {
+    const unsigned kinds = static_cast<unsigned>(tail.size()) + 1; // and the end of the text
     unsigned taken = 0;
     for (const char* start : starts) {
         for (unsigned code = 0; code < kinds * kinds * kinds * kinds * kinds; ++code) {
@@ -111,24 +111,48 @@ TEST(ReadPlainHexWords, TakesOnlyWhatParseNumberReadsAlike) {
             }
             std::string fast = text;
             char* fastCursor = fast.data();
-            std::uint16_t word = 0;
-            unsigned read = ReadPlainHexWords(fastCursor, &word, 1);
-            if (read == 0) {
-                ASSERT_EQ(fastCursor, fast.data()) << text;
-                ASSERT_EQ(fast, text);
+            std::uint32_t fastValue = 12345;
+            if (!read(fastCursor, fastValue)) {
+                EXPECT_EQ(fastCursor, fast.data()) << text;
+                EXPECT_EQ(fastValue, 12345u) << text;
+                EXPECT_EQ(fast, text);
                 continue;
             }
             ++taken;
             std::string general = text;
             char* generalCursor = general.data();
             std::uint32_t value = 0;
-            ASSERT_EQ(ParseNumber(generalCursor, value), "") << text;
-            ASSERT_EQ(word, value) << text;
-            ASSERT_EQ(fastCursor - fast.data(), generalCursor - general.data()) << text;
-            ASSERT_EQ(fast, general) << text;
+            EXPECT_EQ(ParseNumber(generalCursor, value), "") << text;
+            EXPECT_EQ(fastValue, value) << text;
+            EXPECT_EQ(fastCursor - fast.data(), generalCursor - general.data()) << text;
+            EXPECT_EQ(fast, general) << text;
+            if (testing::Test::HasFailure()) {
+                return taken;
+            }
         }
     }
+    return taken;
+}
+
+TEST(ReadPlainHexWords, TakesOnlyWhatParseNumberReadsAlike) {
+    unsigned taken =
+        CompareWithParseNumber({" 0x", " 0X", "0x", "  0x", "\t0x", " 0o", " x", " ", ""},
+                               "09aFg-. ;", [](char*& cursor, std::uint32_t& value) {
+                                   std::uint16_t word = 0;
+                                   if (ReadPlainHexWords(cursor, &word, 1) == 0) {
+                                       return false;
+                                   }
+                                   value = word;
+                                   return true;
+                               });
     // The writer's own form is among them, with its digits in either case.
+    EXPECT_GT(taken, 0u);
+}
+
+TEST(ReadPlainDecimal, TakesOnlyWhatParseNumberReadsAlike) {
+    unsigned taken = CompareWithParseNumber({"", " ", "\t ", "0", "1", "12345678", "99999999",
+                                             "4294967295", "+", "-", "'", "0x", "0o", ";"},
+                                            "079axo_-. ;", ReadPlainDecimal);
     EXPECT_GT(taken, 0u);
 }
 
