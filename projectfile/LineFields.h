@@ -34,8 +34,9 @@ inline std::string ExpectComma(char*& cursor, const char* expectedText) {
 // parseErrorText around the error of ParseNumber.
 std::string NumberUnreadable(const char* parseErrorText, const std::string& numberError);
 
-// ParseNumber, wrapping its error into parseErrorText. Inline, like
-// ExpectComma: a good number costs no more than ParseNumber itself.
+// ParseNumber, wrapping its error into parseErrorText; a number in the
+// writer's form is taken by ReadPlainDecimal first. Inline, like ExpectComma:
+// most fields of every line are numbers.
 inline std::string ReadNumber(char*& cursor, const char* parseErrorText, std::uint32_t& value) {
     if (ReadPlainDecimal(cursor, value)) {
         return {};
@@ -52,11 +53,8 @@ std::string ReadField(char*& cursor, const NumberField& field, std::uint32_t& va
 
 // Letter case is ignored; the keyword is compared over its own length.
 // Inline: every parameter of every line is told apart by these.
-// Without a branch: the outcome of a test per character would be guessed
-// wrong at every other character.
 inline char LowerAscii(char c) {
-    bool upper = static_cast<unsigned char>(c - 'A') < 26;
-    return static_cast<char>(c | (upper ? 0x20 : 0));
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 inline bool StartsWithKeyword(const char* text, const char* keyword) {
