@@ -1,7 +1,7 @@
 #include "AddRackDialog.h"
 
 #include "DialogParts.h"
-#include "MessageBoxPrompter.h"
+#include "QtPrompter.h"
 #include "RioCfg.h"
 
 #include <QComboBox>
@@ -71,6 +71,6 @@ bool RunAddRackDialog(QWidget* parent, CAddRackDlg& values, Prompter& prompter) 
 }
 
 bool RunAddRackDialog(QWidget* parent, CAddRackDlg& values) {
-    MessageBoxPrompter prompter(parent);
+    QtPrompter prompter(parent);
     return RunAddRackDialog(parent, values, prompter);
 }

@@ -1,7 +1,7 @@
 #include "ExpDialog.h"
 
 #include "DialogParts.h"
-#include "MessageBoxPrompter.h"
+#include "QtPrompter.h"
 #include "PlatformNotices.h"
 
 #include <QCheckBox>
@@ -109,7 +109,7 @@ bool RunExpDialog(QWidget* parent, CExpDlg& values, Prompter& prompter) {
 }
 
 bool RunExpDialog(QWidget* parent, CExpDlg& values) {
-    MessageBoxPrompter prompter(parent);
+    QtPrompter prompter(parent);
     return RunExpDialog(parent, values, prompter);
 }
 

@@ -1,7 +1,7 @@
 #include "TelvaAbRioCfgDialog.h"
 
 #include "DialogParts.h"
-#include "MessageBoxPrompter.h"
+#include "QtPrompter.h"
 #include "PlatformNotices.h"
 
 #include <QCheckBox>
@@ -72,6 +72,6 @@ bool RunTelvaAbRioCfgDialog(QWidget* parent, CTelvaAbRioCfgDlg& values, Prompter
 }
 
 bool RunTelvaAbRioCfgDialog(QWidget* parent, CTelvaAbRioCfgDlg& values) {
-    MessageBoxPrompter prompter(parent);
+    QtPrompter prompter(parent);
     return RunTelvaAbRioCfgDialog(parent, values, prompter);
 }

@@ -2,7 +2,7 @@
 
 #include "DialogParts.h"
 #include "IpAddressEdit.h"
-#include "MessageBoxPrompter.h"
+#include "QtPrompter.h"
 #include "PlatformNotices.h"
 
 #include <QGridLayout>
@@ -43,6 +43,6 @@ bool RunTelvaIpDialog(QWidget* parent, CTelvaIP& values, Prompter& prompter) {
 }
 
 bool RunTelvaIpDialog(QWidget* parent, CTelvaIP& values) {
-    MessageBoxPrompter prompter(parent);
+    QtPrompter prompter(parent);
     return RunTelvaIpDialog(parent, values, prompter);
 }

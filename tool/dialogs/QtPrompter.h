@@ -1,5 +1,6 @@
 #pragma once
-// The core's message boxes shown as Qt message boxes, owned by the main window.
+// The core's message boxes shown as Qt message boxes, owned by the main window
+// or shown above whatever modal dialog is open at the time.
 
 #include "Prompter.h"
 

@@ -1,10 +1,10 @@
-#include "MessageBoxPrompter.h"
+#include "QtPrompter.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 namespace {
-QMessageBox::StandardButtons ButtonsFor(MsgButtons buttons) {
+QMessageBox::StandardButtons ButtonsOf(MsgButtons buttons) {
     switch (buttons) {
     case MsgButtons::Ok:
         return QMessageBox::Ok;
@@ -22,7 +22,7 @@ QMessageBox::StandardButtons ButtonsFor(MsgButtons buttons) {
     return QMessageBox::Ok;
 }
 
-QMessageBox::Icon IconFor(MsgIcon icon) {
+QMessageBox::Icon IconOf(MsgIcon icon) {
     switch (icon) {
     case MsgIcon::None:
         return QMessageBox::NoIcon;
@@ -39,7 +39,7 @@ QMessageBox::Icon IconFor(MsgIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-MsgAnswer AnswerFor(int button) {
+MsgAnswer AnswerOf(int button) {
     switch (button) {
     case QMessageBox::Ok:
         return MsgAnswer::Ok;
@@ -57,15 +57,40 @@ MsgAnswer AnswerFor(int button) {
         return MsgAnswer::Cancel;
     }
 }
+
+// Closing the box with Escape or the title bar gives the answer that backs out.
+QMessageBox::StandardButton EscapeOf(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return QMessageBox::Ok;
+    case MsgButtons::YesNo:
+        return QMessageBox::No;
+    case MsgButtons::AbortRetryIgnore:
+        return QMessageBox::Abort;
+    default:
+        return QMessageBox::Cancel;
+    }
+}
 } // namespace
 
-MsgAnswer MessageBoxPrompter::Ask(const std::string& text, const std::string& caption,
-                                  MsgButtons buttons, MsgIcon icon) {
+MsgAnswer QtPrompter::Ask(const std::string& text, const std::string& caption, MsgButtons buttons,
+                          MsgIcon icon) {
+    // A box asked from inside a modal dialog belongs above that dialog.
     QWidget* parent = QApplication::activeModalWidget();
     if (parent == nullptr) {
         parent = parent_;
     }
-    QMessageBox box(IconFor(icon), QString::fromStdString(caption), QString::fromStdString(text),
-                    ButtonsFor(buttons), parent);
-    return AnswerFor(box.exec());
+    QMessageBox box(IconOf(icon), QString::fromStdString(caption), QString::fromStdString(text),
+                    ButtonsOf(buttons), parent);
+    box.setEscapeButton(EscapeOf(buttons));
+    // A box asked for during a module operation must show the normal pointer.
+    bool waiting = QApplication::overrideCursor() != nullptr;
+    if (waiting) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    int answer = box.exec();
+    if (waiting) {
+        QApplication::restoreOverrideCursor();
+    }
+    return AnswerOf(answer);
 }
