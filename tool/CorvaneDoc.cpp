@@ -87,6 +87,9 @@ bool CMyCorvaneDoc::NewDocument() {
     pathName_.clear();
     modified_ = false;
     SetDocTitle(UntitledName);
+    if (frame_) {
+        frame_->ResetHistory();
+    }
     return true;
 }
 
@@ -115,6 +118,7 @@ bool CMyCorvaneDoc::SaveDocument(const QString& path) {
     }
     SyncFolderOf(path);
     modified_ = false;
+    frame_->History().MarkSaved();
     return true;
 }
 
@@ -154,6 +158,9 @@ bool CMyCorvaneDoc::OpenFile(const QString& path, bool fromRecentList) {
     modified_ = false;
     pathName_ = absolute;
     SetDocTitle(NameOfPath(pathName_));
+    if (frame_) {
+        frame_->ResetHistory();
+    }
     app_.RecentFiles.Add(pathName_.toStdString());
     if (frame_) {
         frame_->UpdateRecentFileMenu();
