@@ -27,6 +27,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -324,6 +325,7 @@ class UndoTest : public QObject {
     void commandIsUndoneAndRedone_data();
     void commandIsUndoneAndRedone();
     void editMenuNamesTheSteps();
+    void mnemonicsAndKeysAreEachUsedOnce();
     void modifiedMarkFollowsTheHistory();
     void newAndOpenClearTheHistory();
     void randomCommandsUndoneToTheOpenedProject();
@@ -496,6 +498,60 @@ void UndoTest::editMenuNamesTheSteps() {
     QCOMPARE(undo->text(), QString("&Undo \"Add Rack\""));
     QCOMPARE(redo->text(), QString("&Redo"));
     QVERIFY(!redo->isEnabled());
+}
+
+namespace {
+// The letter after a single "&", lower case; 0 when there is none.
+QChar Mnemonic(const QString& text) {
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (text[i + 1] != '&') {
+                return text[i + 1].toLower();
+            }
+            ++i;
+        }
+    }
+    return QChar();
+}
+
+// "" or the first letter that two of the texts share.
+QString SharedMnemonic(const QList<QAction*>& actions) {
+    QHash<QChar, QString> seen;
+    for (QAction* action : actions) {
+        const QChar letter = Mnemonic(action->text());
+        if (!action->isVisible() || action->isSeparator() || letter.isNull()) {
+            continue;
+        }
+        if (seen.contains(letter)) {
+            return seen[letter] + " | " + action->text();
+        }
+        seen.insert(letter, action->text());
+    }
+    return "";
+}
+} // namespace
+
+// The menu bar's titles, each menu's items and every key of the window are
+// each taken once, so every key keeps the command it had.
+void UndoTest::mnemonicsAndKeysAreEachUsedOnce() {
+    QMenuBar* bar = F().menuBar();
+    QCOMPARE(SharedMnemonic(bar->actions()), QString());
+    for (QAction* title : bar->actions()) {
+        QCOMPARE(SharedMnemonic(title->menu()->actions()), QString());
+    }
+    QHash<QString, QString> keys;
+    for (QAction* action : F().findChildren<QAction*>()) {
+        for (const QKeySequence& key : action->shortcuts()) {
+            const QString text = key.toString();
+            QVERIFY2(!keys.contains(text),
+                     qPrintable(text + ": " + keys.value(text) + " | " + action->text()));
+            keys.insert(text, action->text());
+        }
+    }
+    QCOMPARE(keys.value("Ctrl+Z"), QString("&Undo"));
+    QCOMPARE(keys.value("Ctrl+Y"), QString("&Redo"));
+    QCOMPARE(keys.value("Ctrl+Shift+Z"), QString("&Redo"));
+    QCOMPARE(keys.value("Ctrl+S"), QString("&Save"));
 }
 
 void UndoTest::modifiedMarkFollowsTheHistory() {
