@@ -189,6 +189,10 @@ void CIoView::RebuildTree() {
 }
 
 void CIoView::RefreshTreeLabels() {
+    // With a layout pending, each changed label only marks the tree for it;
+    // otherwise every change searches the shown rows for its own, which
+    // over a large, open tree costs more than the one layout that follows.
+    scheduleDelayedItemsLayout();
     UpdateRootLabel();
     unsigned previousRack = RackCount;
     for (unsigned s = 0; s < SegCount; ++s) {
