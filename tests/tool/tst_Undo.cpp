@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -112,6 +113,7 @@ struct Shown {
     std::uint32_t Selected = 0;
     QString Caption;
     bool Telva2 = true;
+    QImage Pixels; // the tree as drawn
 };
 
 QString Hex(std::uint32_t id) {
@@ -144,6 +146,9 @@ QString Difference(const Shown& a, const Shown& b) {
     }
     if (a.Telva2 != b.Telva2) {
         return "TELVA2";
+    }
+    if (a.Pixels != b.Pixels) {
+        return "pixels";
     }
     return "";
 }
@@ -395,6 +400,12 @@ Shown UndoTest::Now() {
     shown.Selected = F().SelectedItemId();
     shown.Caption = C().Caption();
     shown.Telva2 = C().App().Module.Telva2;
+    // As the user sees it: after the deferred layout and the column's
+    // resizing, which posts events of its own.
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::processEvents();
+    }
+    shown.Pixels = V().viewport()->grab().toImage();
     return shown;
 }
 
@@ -704,13 +715,15 @@ void UndoTest::randomCommandsUndoneToTheOpenedProject() {
     }
     // The tree is open and selected as before the first command, which may
     // differ from how the file opened; the rest is as opened.
+    const Shown undone = Now();
     Shown expected = opened;
-    expected.Tree = Now().Tree;
-    expected.View.TopItemId = Now().View.TopItemId;
-    expected.Selected = F().SelectedItemId();
-    QCOMPARE(Difference(Now(), expected), QString());
+    expected.Tree = undone.Tree;
+    expected.View.TopItemId = undone.View.TopItemId;
+    expected.Selected = undone.Selected;
+    expected.Pixels = undone.Pixels;
+    QCOMPARE(Difference(undone, expected), QString());
     QStringList labels;
-    for (const QString& line : Now().Tree) {
+    for (const QString& line : undone.Tree) {
         labels << line.section(" [", 0, 0);
     }
     QStringList openedLabels;
