@@ -158,11 +158,9 @@ bool CMyCorvaneDoc::OpenFile(const QString& path, bool fromRecentList) {
     modified_ = false;
     pathName_ = absolute;
     SetDocTitle(NameOfPath(pathName_));
-    if (frame_) {
-        frame_->ResetHistory();
-    }
     app_.RecentFiles.Add(pathName_.toStdString());
     if (frame_) {
+        frame_->ResetHistory();
         frame_->UpdateRecentFileMenu();
     }
     return true;

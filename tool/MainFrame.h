@@ -56,6 +56,7 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     std::uint32_t SelectedItemId() const { return selectedItemId_; }
     void SetSelectedItemId(std::uint32_t id) override { selectedItemId_ = id; }
     void OnCommand(unsigned commandId) override;
+    QWidget* MenuOwner() override { return this; }
 
     UndoHistory& History() { return history_; }
     // Runs an operation as one undo step named after the command; a step
@@ -63,7 +64,6 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     void RunAsStep(unsigned commandId, const std::function<void()>& operation);
     // A new or opened project: nothing to undo, and it counts as saved.
     void ResetHistory();
-    QWidget* MenuOwner() override { return this; }
 
     // The menu-bar or toolbar action of a command (nullptr for popup-only commands).
     QAction* Action(unsigned commandId) const { return actions_.value(commandId, nullptr); }
