@@ -13,6 +13,8 @@ const CommandText Table[] = {
     {Cmd::ArchiveCheck, "Archive Template Chec&k",
      "Compare project templates with system templates\nCheck Templates"},
     {Cmd::AppExit, "E&xit", "Quit the application\nExit"},
+    {Cmd::EditUndo, "&Undo", "Undo the last action\nUndo"},
+    {Cmd::EditRedo, "&Redo", "Redo the previously undone action\nRedo"},
     {Cmd::FileMru1, "Recent File", "Open this document"},
     {Cmd::AutoConfigure, "&AutoConfigure",
      "Autoconfigure from online Remote I/O network\nAutoconfigure"},

@@ -87,6 +87,9 @@ bool CMyCorvaneDoc::NewDocument() {
     pathName_.clear();
     modified_ = false;
     SetDocTitle(UntitledName);
+    if (frame_) {
+        frame_->ResetHistory();
+    }
     return true;
 }
 
@@ -115,6 +118,7 @@ bool CMyCorvaneDoc::SaveDocument(const QString& path) {
     }
     SyncFolderOf(path);
     modified_ = false;
+    frame_->History().MarkSaved();
     return true;
 }
 
@@ -156,6 +160,7 @@ bool CMyCorvaneDoc::OpenFile(const QString& path, bool fromRecentList) {
     SetDocTitle(NameOfPath(pathName_));
     app_.RecentFiles.Add(pathName_.toStdString());
     if (frame_) {
+        frame_->ResetHistory();
         frame_->UpdateRecentFileMenu();
     }
     return true;

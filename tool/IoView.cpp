@@ -92,6 +92,59 @@ QTreeWidgetItem* CIoView::ModuleItem(unsigned btIndex) const {
     return btIndex < BtCount ? slots_[btIndex] : nullptr;
 }
 
+QTreeWidgetItem* CIoView::ItemForId(std::uint32_t itemId) const {
+    switch (ItemKind(itemId)) {
+    case ItemKindRoot:
+        return root_;
+    case ItemKindRack:
+        return RackItem(ItemRack(itemId));
+    case ItemKindPartialRack:
+        return PartialRackItem(ItemSegIndex(itemId));
+    case ItemKindModule:
+        return ModuleItem(ItemBtIndex(itemId));
+    default:
+        return nullptr;
+    }
+}
+
+TreeViewState CIoView::ViewState() const {
+    TreeViewState state;
+    state.RootExpanded = root_ && root_->isExpanded();
+    for (unsigned rack = 0; rack < RackCount; ++rack) {
+        state.RackExpanded[rack] = racks_[rack] && racks_[rack]->isExpanded();
+    }
+    for (unsigned s = 0; s < SegCount; ++s) {
+        state.PartialRackExpanded[s] = partialRacks_[s] && partialRacks_[s]->isExpanded();
+    }
+    state.CurrentItemId = ItemId(currentItem());
+    state.TopItemId = ItemId(itemAt(QPoint(0, 0)));
+    return state;
+}
+
+void CIoView::RestoreViewState(const TreeViewState& state) {
+    if (root_) {
+        root_->setExpanded(state.RootExpanded);
+    }
+    for (unsigned rack = 0; rack < RackCount; ++rack) {
+        if (racks_[rack]) {
+            racks_[rack]->setExpanded(state.RackExpanded[rack]);
+        }
+    }
+    for (unsigned s = 0; s < SegCount; ++s) {
+        if (partialRacks_[s]) {
+            partialRacks_[s]->setExpanded(state.PartialRackExpanded[s]);
+        }
+    }
+    QTreeWidgetItem* current = ItemForId(state.CurrentItemId);
+    setCurrentItem(current);
+    if (!current) {
+        clearSelection();
+    }
+    if (QTreeWidgetItem* top = ItemForId(state.TopItemId)) {
+        scrollToItem(top, QAbstractItemView::PositionAtTop);
+    }
+}
+
 std::uint32_t CIoView::ItemId(const QTreeWidgetItem* item) {
     return item ? item->data(0, IdRole).toUInt() : 0;
 }
@@ -136,6 +189,10 @@ void CIoView::RebuildTree() {
 }
 
 void CIoView::RefreshTreeLabels() {
+    // With a layout pending, each changed label only marks the tree for it;
+    // otherwise every change searches the shown rows for its own, which
+    // over a large, open tree costs more than the one layout that follows.
+    scheduleDelayedItemsLayout();
     UpdateRootLabel();
     unsigned previousRack = RackCount;
     for (unsigned s = 0; s < SegCount; ++s) {

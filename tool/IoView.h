@@ -4,6 +4,7 @@
 // items; double-click and right-click on a label start commands.
 
 #include "RioConfigModel.h"
+#include "TreeViewState.h"
 
 #include <QTreeWidget>
 #include <array>
@@ -45,10 +46,17 @@ class CIoView : public QTreeWidget {
     void DeletePartialRackItem(unsigned segIndex);
     void DeleteModuleItem(unsigned btIndex);
 
+    // Which items are open, current and at the top; SelectedItemId is the owner's.
+    TreeViewState ViewState() const;
+    // After RebuildTree: opens, selects and scrolls as recorded; items that
+    // no longer exist are passed over.
+    void RestoreViewState(const TreeViewState& state);
+
     QTreeWidgetItem* RootItem() const { return root_; }
     QTreeWidgetItem* RackItem(unsigned rack) const;
     QTreeWidgetItem* PartialRackItem(unsigned segIndex) const;
     QTreeWidgetItem* ModuleItem(unsigned btIndex) const;
+    QTreeWidgetItem* ItemForId(std::uint32_t itemId) const;
     static std::uint32_t ItemId(const QTreeWidgetItem* item);
     static int ItemImage(const QTreeWidgetItem* item);
 

@@ -30,6 +30,7 @@
 #include "TemplateArchive.h"
 #include "TemplateFiles.h"
 #include "TreeImages.h"
+#include "UndoLabels.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -69,6 +70,7 @@ CMainFrame::CMainFrame(CMyCorvaneApp& app)
     notify_.SetView(view_);
     setGeometry(PlacementFor(app_.Settings.WindowRect()));
     UpdateRecentFileMenu();
+    UpdateUndoActions();
 
     // A connection the module closed is noticed between commands, never inside one.
     auto* closeCheck = new QTimer(this);
@@ -121,6 +123,7 @@ void CMainFrame::SetDoc(CMyCorvaneDoc* doc) {
     doc_ = doc;
     notify_.SetDoc(doc);
     UpdateCaption();
+    ResetHistory();
 }
 
 QRect CMainFrame::PlacementFor(const QRect& saved) {
@@ -187,6 +190,11 @@ void CMainFrame::CreateMenus() {
         QAction* recent = AddCommand(fileMenu_, Cmd::FileMru1 + i);
         recentActions_.append(recent);
     }
+
+    QMenu* edit = bar->addMenu("&Edit");
+    AddCommand(edit, Cmd::EditUndo)->setShortcut(QKeySequence("Ctrl+Z"));
+    AddCommand(edit, Cmd::EditRedo)
+        ->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
 
     QMenu* configure = bar->addMenu("&Configure");
     AddCommand(configure, Cmd::AutoConfigure);
@@ -260,6 +268,9 @@ void CMainFrame::CreateToolBar() {
     button(Cmd::MonitorDiag, QStyle::SP_ComputerIcon);
     toolBar_->addSeparator();
     button(Cmd::ContextHelp, QStyle::SP_TitleBarContextHelpButton);
+    toolBar_->addSeparator();
+    button(Cmd::EditUndo, QStyle::SP_ArrowBack);
+    button(Cmd::EditRedo, QStyle::SP_ArrowForward);
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -298,6 +309,100 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 }
 
 void CMainFrame::OnCommand(unsigned commandId) {
+    if (commandId == Cmd::EditUndo) {
+        UndoLastStep();
+        return;
+    }
+    if (commandId == Cmd::EditRedo) {
+        RedoNextStep();
+        return;
+    }
+    RunAsStep(commandId, [this, commandId] { DispatchCommand(commandId); });
+}
+
+void CMainFrame::RunAsStep(unsigned commandId, const std::function<void()>& operation) {
+    if (stepDepth_ > 0) {
+        operation();
+        return;
+    }
+    ++stepDepth_;
+    const bool telva2 = app_.Module.Telva2;
+    const unsigned marks = notify_.MarkCount();
+    history_.Begin(CurrentUndoPoint());
+    operation();
+    UndoPoint after = CurrentUndoPoint();
+    // Only the properties dialog chooses TELVA2; a module check learns it
+    // from the module, and undo does not unlearn it.
+    if (commandId != Cmd::ScannerProps) {
+        after.Telva2 = telva2;
+    }
+    history_.Record(UndoStepLabel(commandId), model_, after, notify_.MarkCount() != marks);
+    --stepDepth_;
+    UpdateUndoActions();
+}
+
+void CMainFrame::ResetHistory() {
+    history_.Reset(model_, CurrentUndoPoint());
+    UpdateUndoActions();
+}
+
+UndoPoint CMainFrame::CurrentUndoPoint() const {
+    UndoPoint point;
+    if (view_) {
+        point.Tree = view_->ViewState();
+    }
+    point.Tree.SelectedItemId = selectedItemId_;
+    point.Telva2 = app_.Module.Telva2;
+    return point;
+}
+
+void CMainFrame::UndoLastStep() {
+    UndoPoint point = CurrentUndoPoint();
+    if (history_.Undo(model_, point)) {
+        ShowHistoryPoint(point);
+    }
+}
+
+void CMainFrame::RedoNextStep() {
+    UndoPoint point = CurrentUndoPoint();
+    if (history_.Redo(model_, point)) {
+        ShowHistoryPoint(point);
+    }
+}
+
+// The tree is built anew from the restored project and opened, selected and
+// scrolled as it was; the modified mark says whether this is the saved state.
+void CMainFrame::ShowHistoryPoint(const UndoPoint& point) {
+    app_.Module.Telva2 = point.Telva2;
+    selectedItemId_ = point.Tree.SelectedItemId;
+    notify_.RebuildTree();
+    if (view_) {
+        view_->RestoreViewState(point.Tree);
+    }
+    if (doc_) {
+        doc_->SetModifiedFlag(!history_.IsAtSaved());
+        doc_->RefreshTitle();
+    }
+    UpdateUndoActions();
+}
+
+void CMainFrame::UpdateUndoActions() {
+    QAction* undo = Action(Cmd::EditUndo);
+    QAction* redo = Action(Cmd::EditRedo);
+    if (!undo || !redo) {
+        return;
+    }
+    const std::string undoLabel = history_.UndoLabel();
+    const std::string redoLabel = history_.RedoLabel();
+    undo->setText(QString::fromStdString(UndoMenuText(undoLabel)));
+    undo->setToolTip(QString::fromStdString(UndoToolTip(undoLabel)));
+    undo->setEnabled(history_.CanUndo());
+    redo->setText(QString::fromStdString(RedoMenuText(redoLabel)));
+    redo->setToolTip(QString::fromStdString(RedoToolTip(redoLabel)));
+    redo->setEnabled(history_.CanRedo());
+}
+
+void CMainFrame::DispatchCommand(unsigned commandId) {
     connection_.PollCloseNotification();
     if (commandId >= Cmd::FileMru1 && commandId < Cmd::FileMru1 + Cmd::MruCount) {
         if (doc_) {

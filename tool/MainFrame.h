@@ -1,7 +1,8 @@
 #pragma once
-// CMainFrame: Corvane's main window and the owner of the one project. Every
-// command - menu, toolbar, key or tree popup - arrives at OnCommand and is
-// dispatched from there to its operation.
+// CMainFrame: Corvane's main window and the owner of the one project and its
+// undo history. Every command - menu, toolbar, key or tree popup - arrives at
+// OnCommand and is dispatched from there to its operation; each runs as one
+// undo step, which the history keeps when the project changed.
 
 #include "BlockMapping.h"
 #include "BtModTemplate.h"
@@ -12,10 +13,12 @@
 #include "OperationHooks.h"
 #include "RioConfigModel.h"
 #include "ShellNotifications.h"
+#include "UndoHistory.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,6 +58,13 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     void OnCommand(unsigned commandId) override;
     QWidget* MenuOwner() override { return this; }
 
+    UndoHistory& History() { return history_; }
+    // Runs an operation as one undo step named after the command; a step
+    // inside another is part of it.
+    void RunAsStep(unsigned commandId, const std::function<void()>& operation);
+    // A new or opened project: nothing to undo, and it counts as saved.
+    void ResetHistory();
+
     // The menu-bar or toolbar action of a command (nullptr for popup-only commands).
     QAction* Action(unsigned commandId) const { return actions_.value(commandId, nullptr); }
     QToolBar* ToolBar() const { return toolBar_; }
@@ -76,6 +86,12 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
+    void DispatchCommand(unsigned commandId);
+    UndoPoint CurrentUndoPoint() const;
+    void UndoLastStep();
+    void RedoNextStep();
+    void ShowHistoryPoint(const UndoPoint& point);
+    void UpdateUndoActions();
     int RunDialog(QDialog& dialog);
     bool IsRackSelected() const;
     bool IsPartialRackSelected() const;
@@ -111,6 +127,8 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     bool busy_ = false;
     ShellNotifications notify_;
     std::uint32_t selectedItemId_ = 0;
+    UndoHistory history_;
+    int stepDepth_ = 0;
     CIoView* view_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* idleLabel_ = nullptr;

@@ -4,6 +4,7 @@
 #include "IoView.h"
 
 void ShellNotifications::MarkModified() {
+    ++markCount_;
     if (doc_) {
         doc_->MarkModified();
     }

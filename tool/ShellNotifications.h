@@ -11,6 +11,9 @@ class ShellNotifications : public ChangeNotifications {
   public:
     void SetDoc(CMyCorvaneDoc* doc) { doc_ = doc; }
     void SetView(CIoView* view) { view_ = view; }
+    // How often MarkModified was called: an operation that did not call it
+    // leaves the document as clean as it was, undo step or not.
+    unsigned MarkCount() const { return markCount_; }
 
     void MarkModified() override;
     void RefreshTitle() override;
@@ -28,4 +31,5 @@ class ShellNotifications : public ChangeNotifications {
   private:
     CMyCorvaneDoc* doc_ = nullptr;
     CIoView* view_ = nullptr;
+    unsigned markCount_ = 0;
 };

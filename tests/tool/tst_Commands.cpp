@@ -137,12 +137,14 @@ void CommandsTest::AddBtModule(unsigned btIndex, unsigned btrLen, unsigned btwLe
 
 void CommandsTest::menuBarAsItStands() {
     QMenuBar* bar = C().Frame().menuBar();
-    QCOMPARE(Entries(bar->actions()), (QStringList{"&File", "&Configure", "Ma&p", "Co&mmunication",
-                                                   "Mo&nitor", "&Tools", "&View", "&Help"}));
+    QCOMPARE(Entries(bar->actions()),
+             (QStringList{"&File", "&Edit", "&Configure", "Ma&p", "Co&mmunication", "Mo&nitor",
+                          "&Tools", "&View", "&Help"}));
     QCOMPARE(Entries(MenuNamed(bar, "&File")->actions()),
              (QStringList{"&Open", "&New", "&Save", "Save &As", "-", "Archive &Templates",
                           "Archive Template Chec&k", "-", "E&xit", "Recent File"}));
     QVERIFY(!C().Frame().Action(Cmd::FileMru1)->isEnabled());
+    QCOMPARE(Entries(MenuNamed(bar, "&Edit")->actions()), (QStringList{"&Undo", "&Redo"}));
     QCOMPARE(
         Entries(MenuNamed(bar, "&Configure")->actions()),
         (QStringList{"&AutoConfigure", "-", "&Upload Configuration", "&Download Configuration"}));
@@ -156,11 +158,14 @@ void CommandsTest::menuBarAsItStands() {
     QCOMPARE(Entries(MenuNamed(bar, "&View")->actions()), (QStringList{"&Toolbar", "&Status Bar"}));
     QCOMPARE(Entries(MenuNamed(bar, "&Help")->actions()),
              (QStringList{"&Help Topics", "-", "&About Corvane..."}));
-    // Nothing is greyed for want of a handler.
+    // Nothing is greyed for want of a handler; Undo and Redo are, with nothing to undo or redo.
+    QVERIFY(!C().Frame().Action(Cmd::EditUndo)->isEnabled());
+    QVERIFY(!C().Frame().Action(Cmd::EditRedo)->isEnabled());
     for (QAction* menu : bar->actions()) {
         for (QAction* action : menu->menu()->actions()) {
-            if (action->isVisible() && !action->isSeparator() &&
-                action->data().toUInt() != Cmd::FileMru1) {
+            const unsigned id = action->data().toUInt();
+            if (action->isVisible() && !action->isSeparator() && id != Cmd::FileMru1 &&
+                id != Cmd::EditUndo && id != Cmd::EditRedo) {
                 QVERIFY2(action->isEnabled(),
                          qPrintable(action->text() + " " + action->data().toString()));
             }
@@ -173,10 +178,10 @@ void CommandsTest::toolBarKeysAndPrompts() {
     for (QAction* action : C().Frame().ToolBar()->actions()) {
         buttons << (action->isSeparator() ? 0u : action->data().toUInt());
     }
-    QCOMPARE(buttons,
-             (QList<unsigned>{Cmd::FileSave, 0, Cmd::UploadConfig, Cmd::DownloadConfig, 0,
-                              Cmd::AutoConfigure, Cmd::AutoMap, 0, Cmd::MonitorInputs,
-                              Cmd::MonitorOutputs, Cmd::MonitorDiag, 0, Cmd::ContextHelp}));
+    QCOMPARE(buttons, (QList<unsigned>{Cmd::FileSave, 0, Cmd::UploadConfig, Cmd::DownloadConfig, 0,
+                                       Cmd::AutoConfigure, Cmd::AutoMap, 0, Cmd::MonitorInputs,
+                                       Cmd::MonitorOutputs, Cmd::MonitorDiag, 0, Cmd::ContextHelp,
+                                       0, Cmd::EditUndo, Cmd::EditRedo}));
     for (QAction* action : C().Frame().ToolBar()->actions()) {
         QVERIFY(action->isSeparator() || !action->icon().isNull());
     }

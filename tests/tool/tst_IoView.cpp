@@ -13,6 +13,7 @@
 #include "support/ModelInvariants.h"
 
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QMenu>
 #include <QtTest>
 #include <cstring>
@@ -66,6 +67,7 @@ class IoViewTest : public QObject {
     void btModuleMappedOnOneSide();
     void rootLabelListsConnectionsAndUnknownBaud();
     void refreshRelabelsWithoutAddingItems();
+    void labelThatGrowsIsDrawnAsAfterARebuild();
     void rebuildShowsOnlyTheRootExpanded();
     void deletingAParentForgetsItsChildren();
     void contextMenusByKind();
@@ -267,6 +269,41 @@ void IoViewTest::refreshRelabelsWithoutAddingItems() {
     QCOMPARE(view_->RackItem(2)->text(0), QString("Rack 02 - I0.Data[  0] - O0.Data[  0]"));
     QCOMPARE(view_->RackItem(8)->text(0), QString("Rack 10 - I0.Data[ 10] - O0.Data[ 10]"));
     QCOMPARE(view_->PartialRackItem(SegIndex(8, 1))->text(0), QString("Rack 10 I/O Grp 2->7"));
+}
+
+// A label grown by an edit (the root's list of connections here) is drawn
+// whole, as a tree built anew draws it, not cut short at the old width.
+void IoViewTest::labelThatGrowsIsDrawnAsAfterARebuild() {
+    view_->resize(300, 120);
+    for (unsigned rack = 1; rack < 9; ++rack) {
+        AddRack(rack, 0, 0);
+    }
+    view_->RackItem(8)->setExpanded(true);
+    view_->PartialRackItem(SegIndex(8, 0))->setExpanded(true);
+    view_->scrollToItem(view_->ModuleItem(BtIndex(8, 1, 1)));
+    view_->setCurrentItem(view_->RackItem(8));
+    // Laid out and drawn before the edit.
+    view_->viewport()->repaint();
+    QApplication::processEvents();
+    const int narrow = view_->header()->sectionSize(0);
+    for (unsigned block : {3u, 9u, 12u, 13u, 14u}) {
+        model_->Cfg.BtMapTbl[block].InpBlk = static_cast<std::uint8_t>(block);
+        model_->Cfg.BtMapTbl[block].InpOfs = 0;
+        model_->InpUsed[block][0] = 1;
+    }
+    view_->UpdateRootLabel();
+    QCOMPARE(view_->RootItem()->text(0),
+             QString("RIO Config - [] -  57k Baud - Required Connections: 0 3 9 12 13 14"));
+    QApplication::processEvents();
+    QVERIFY(view_->header()->sectionSize(0) > narrow);
+    const QImage edited = view_->viewport()->grab().toImage();
+    view_->RebuildTree();
+    view_->RackItem(8)->setExpanded(true);
+    view_->PartialRackItem(SegIndex(8, 0))->setExpanded(true);
+    view_->scrollToItem(view_->ModuleItem(BtIndex(8, 1, 1)));
+    view_->setCurrentItem(view_->RackItem(8));
+    QApplication::processEvents();
+    QCOMPARE(view_->viewport()->grab().toImage(), edited);
 }
 
 void IoViewTest::rebuildShowsOnlyTheRootExpanded() {
