@@ -63,6 +63,18 @@ TEST_F(CliExport, OptionsReachTheFile) {
     EXPECT_FALSE(Contains(ReadFile(Out), "COMMENT"));
 }
 
+TEST_F(CliExport, AnEmptyPrefixOrBaseTagIsAValue) {
+    for (auto args : {std::vector<std::string>{"--prefix=", "--base-tag="},
+                      std::vector<std::string>{"--prefix", "", "--base-tag", ""}}) {
+        std::vector<std::string> command = {"export-aliases", Project, "-o", Out};
+        command.insert(command.end(), args.begin(), args.end());
+        CliResult r = RunCli(command);
+        EXPECT_EQ(r.Exit, 0) << r.Err;
+        EXPECT_TRUE(Contains(ReadFile(Out), "\r\nALIAS,\"\",\"R02_STS\",\"Rack-02 Status\",\"\","
+                                            "\":0:I.Data[0]\"\r\n"));
+    }
+}
+
 TEST_F(CliExport, UnmappedProjectIsRefusedAndNothingWritten) {
     CliResult r = RunCli({"export-aliases", Fixture("small.TelvaAbRioScan"), "-o", Out});
     EXPECT_EQ(r.Exit, 1);
