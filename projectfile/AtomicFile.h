@@ -24,7 +24,8 @@ class AtomicFile {
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     // Gets ready to write target. "" or "Unable to open 'TARGET': REASON";
-    // nothing has changed on disk after a failure.
+    // nothing has changed on disk after a failure. A FIFO's open waits for
+    // its reader, as every writer's does.
     std::string Open(const std::string& target);
     // Appends bytes; a failure is kept and reported by Commit.
     void Write(std::string_view bytes);
