@@ -1,10 +1,13 @@
 #pragma once
 // What every command of corvane-cli shares: the common options, the
-// prompter that stands in for the message boxes, and the exit status.
+// prompter that stands in for the message boxes, the exit status, and
+// whether the two output streams are terminals (text from modules and files
+// is shown escaped there).
 
 #include "CliPrompter.h"
 
 #include <iostream>
+#include <unistd.h>
 
 inline constexpr int ExitSuccess = 0;
 inline constexpr int ExitFailed = 1; // the operation failed or was refused
@@ -12,6 +15,9 @@ inline constexpr int ExitUsage = 2;
 
 struct CliContext {
     CliOptions Options;
-    CliPrompter Prompt{Options, std::cerr};
+    CliPrompter Prompt{Options, std::cerr, ::isatty(STDERR_FILENO) == 1};
     int ExitCode = ExitSuccess;
+    // Set once writing to standard output failed; the run then exits 1.
+    bool OutputFailed = false;
+    bool OutIsTerminal = ::isatty(STDOUT_FILENO) == 1;
 };

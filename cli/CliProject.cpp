@@ -1,8 +1,9 @@
 #include "CliProject.h"
 
-#include "AtomicFile.h"
 #include "BtModTemplate.h"
 #include "ChangeNotifications.h"
+#include "CliInput.h"
+#include "CliOutput.h"
 #include "ProjectFileReader.h"
 #include "ProjectFileWriter.h"
 
@@ -28,8 +29,40 @@ std::unique_ptr<RioConfigModel> MakeProjectModel() {
     return model;
 }
 
+namespace {
+
+bool ReadProjectText(CliContext& ctx, std::istream& in, RioConfigModel& model) {
+    auto templateBuffer = std::make_unique<BtModTemplate>();
+    NullNotifications notify;
+    if (!ReadProjectFile(model, in, ctx.Options.TemplatesDir, *templateBuffer, ctx.Prompt,
+                         notify)) {
+        TellDocumentError(ctx, "Unexpected file format.");
+        return false;
+    }
+    return true;
+}
+
+bool LoadProjectFromStandardInput(CliContext& ctx, RioConfigModel& model) {
+    std::string contents;
+    if (int error = ReadStandardInput(StandardInputMaxBytes, contents); error != 0) {
+        TellDocumentError(ctx,
+                          std::string("Unable to read standard input: ") + std::strerror(error));
+        return false;
+    }
+    if (contents.empty()) {
+        return true; // as an empty file
+    }
+    std::istringstream in(std::move(contents));
+    return ReadProjectText(ctx, in, model);
+}
+
+} // namespace
+
 bool LoadProject(CliContext& ctx, const std::string& path, RioConfigModel& model) {
     ClearModel(model, nullptr);
+    if (path == "-") {
+        return LoadProjectFromStandardInput(ctx, model);
+    }
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) {
         TellDocumentError(ctx, "Unable to open '" + path + "': " + std::strerror(EISDIR));
@@ -43,32 +76,11 @@ bool LoadProject(CliContext& ctx, const std::string& path, RioConfigModel& model
     if (in.peek() == std::ifstream::traits_type::eof()) {
         return true; // an empty file opens as an empty project
     }
-    auto templateBuffer = std::make_unique<BtModTemplate>();
-    NullNotifications notify;
-    if (!ReadProjectFile(model, in, ctx.Options.TemplatesDir, *templateBuffer, ctx.Prompt,
-                         notify)) {
-        TellDocumentError(ctx, "Unexpected file format.");
-        return false;
-    }
-    return true;
+    return ReadProjectText(ctx, in, model);
 }
 
 bool SaveProject(CliContext& ctx, const RioConfigModel& model, const std::string& path) {
     std::ostringstream text;
     WriteProjectFile(model, text);
-    if (path.empty()) {
-        std::cout << text.str();
-        std::cout.flush();
-        if (!std::cout) {
-            TellDocumentError(ctx, "Unable to write the project to standard output");
-            return false;
-        }
-        return true;
-    }
-    std::string error = WriteFileAtomically(path, text.str());
-    if (!error.empty()) {
-        TellDocumentError(ctx, error);
-        return false;
-    }
-    return true;
+    return WriteOutput(ctx, path, text.view());
 }

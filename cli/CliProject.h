@@ -12,10 +12,11 @@
 std::unique_ptr<RioConfigModel> MakeProjectModel();
 
 // Reads the project, its templates checked in the templates folder of the
-// options. An empty file is an empty project. On failure the messages have
-// been shown and the model is empty.
+// options; "-" reads standard input. An empty file is an empty project. On
+// failure the messages have been shown and the model is empty.
 bool LoadProject(CliContext& ctx, const std::string& path, RioConfigModel& model);
 
-// Writes the project in the project-file format to path, atomically, or to
-// standard output when path is empty. Failures are shown.
+// Writes the project in the project-file format to path through
+// WriteOutput: atomically, or to standard output for "" and "-". Failures
+// are shown.
 bool SaveProject(CliContext& ctx, const RioConfigModel& model, const std::string& path);

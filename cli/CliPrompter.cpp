@@ -1,10 +1,15 @@
 #include "CliPrompter.h"
 
+#include "TerminalText.h"
+
 MsgAnswer CliPrompter::Ask(const std::string& text, const std::string& caption, MsgButtons buttons,
                            MsgIcon icon) {
     std::string shown = text;
     while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) {
         shown.pop_back();
+    }
+    if (ErrIsTerminal) {
+        shown = TerminalSafeLines(shown);
     }
     Err << caption << ": " << shown << '\n';
     Err.flush();

@@ -2,6 +2,8 @@
 // The message box on a terminal: every box becomes one line "CAPTION: TEXT"
 // on the error stream, and the answer comes from the command line: --yes
 // answers Yes/OK (else No/Cancel), --strict answers Abort (else Ignore).
+// When the error stream is a terminal, control characters that file or
+// module texts bring into a message are shown escaped.
 
 #include "Prompter.h"
 
@@ -15,7 +17,8 @@ struct CliOptions {
 
 class CliPrompter : public Prompter {
   public:
-    CliPrompter(const CliOptions& options, std::ostream& err) : Options(options), Err(err) {}
+    CliPrompter(const CliOptions& options, std::ostream& err, bool errIsTerminal = false)
+        : Options(options), Err(err), ErrIsTerminal(errIsTerminal) {}
 
     MsgAnswer Ask(const std::string& text, const std::string& caption, MsgButtons buttons,
                   MsgIcon icon) override;
@@ -30,4 +33,5 @@ class CliPrompter : public Prompter {
   private:
     const CliOptions& Options;
     std::ostream& Err;
+    bool ErrIsTerminal;
 };

@@ -2,16 +2,19 @@
 
 #include "Addressing.h"
 #include "AliasExport.h"
+#include "BlockMapping.h"
 #include "BtModTemplate.h"
+#include "CliOutput.h"
 #include "CliProject.h"
+#include "CliUsage.h"
 #include "FormatText.h"
 #include "ParmCodec.h"
 #include "ProjectTemplateCheck.h"
 #include "TemplateLoader.h"
 
 #include <cstring>
-#include <iostream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -27,8 +30,21 @@ struct ExportArgs {
 };
 
 int Usage(const std::string& command, const std::string& text) {
-    std::cerr << command << ": " << text << '\n';
-    return ExitUsage;
+    return Complain(command, text, ExitUsage);
+}
+
+// "-o -": the same file on standard output, after the same refusal.
+int ExportToStandardOutput(CliContext& ctx, const ExportArgs& args, const CExpDlg& options,
+                           RioConfigModel& model) {
+    std::string unmapped = CheckAllMapped(model);
+    if (!unmapped.empty()) {
+        ctx.Prompt.Ask(unmapped, "Check Scheduled Addresses", MsgButtons::Ok, MsgIcon::Stop);
+        return ExitFailed;
+    }
+    auto tpl = std::make_unique<BtModTemplate>();
+    std::ostringstream text;
+    WriteAliasLines(model, options, args.Telva2, ctx.Options.TemplatesDir, *tpl, ctx.Prompt, text);
+    return WriteOutput(ctx, "-", text.view()) ? ExitSuccess : ExitFailed;
 }
 
 int RunExportAliases(CliContext& ctx, const ExportArgs& args) {
@@ -47,6 +63,9 @@ int RunExportAliases(CliContext& ctx, const ExportArgs& args) {
     auto model = MakeProjectModel();
     if (!LoadProject(ctx, args.File, *model)) {
         return ExitFailed;
+    }
+    if (args.Out == "-") {
+        return ExportToStandardOutput(ctx, args, wanted, *model);
     }
     AliasExportState state{args.Out, args.BaseTag, args.Telva2};
     auto tpl = std::make_unique<BtModTemplate>();
@@ -123,15 +142,19 @@ std::string ChoiceList(const BtModParm& parm) {
     return list;
 }
 
-void PrintParms(const BtModTemplate& tpl, const std::vector<ParmControl>& controls) {
+// The parameters' names and texts come from the template file.
+void PrintParms(CliContext& ctx, const BtModTemplate& tpl,
+                const std::vector<ParmControl>& controls) {
+    std::string text;
     for (unsigned i = 0; i < controls.size(); ++i) {
         const BtModParm& parm = tpl.Parms[i];
         std::string shown = controls[i].Text;
         if (parm.Kind == ParmKindSelect) {
             shown = controls[i].Choice < 0 ? "(none)" : parm.Choices[controls[i].Choice].Text;
         }
-        std::cout << parm.Desc << " = " << shown << '\n';
+        text += ForTerminal(ctx, parm.Desc) + " = " + ForTerminal(ctx, shown) + "\n";
     }
+    PrintOut(ctx, text);
 }
 
 int RunParams(CliContext& ctx, const ParamsArgs& args) {
@@ -140,16 +163,20 @@ int RunParams(CliContext& ctx, const ParamsArgs& args) {
         return Usage("params", "--module: '" + args.Module +
                                    "' is not RR,G,S (rack 00-76 in octal, group 0-7, slot 0-1)");
     }
+    for (const std::string& set : args.Sets) {
+        if (set.find('=') == std::string::npos) {
+            return Usage("params", "--set: '" + set + "' is not \"desc=value\"");
+        }
+    }
     auto model = MakeProjectModel();
     if (!LoadProject(ctx, args.File, *model)) {
         return ExitFailed;
     }
     if (!IsBtPresent(*model, btIndex)) {
-        std::cerr << "params: "
-                  << FormatText("no BT module at R%02o_G%o_S%o", BtRack(btIndex),
-                                   BtIoGroup(btIndex), BtSlot(btIndex))
-                  << '\n';
-        return ExitFailed;
+        return Complain("params",
+                        FormatText("no BT module at R%02o_G%o_S%o", BtRack(btIndex),
+                                   BtIoGroup(btIndex), BtSlot(btIndex)),
+                        ExitFailed);
     }
     auto tpl = std::make_unique<BtModTemplate>();
     std::string error =
@@ -162,22 +189,29 @@ int RunParams(CliContext& ctx, const ParamsArgs& args) {
     std::memcpy(words, model->CfgDataTbl[btIndex], sizeof(words));
     std::vector<ParmControl> controls = DecodeParms(*tpl, words);
     if (args.Sets.empty()) {
-        PrintParms(*tpl, controls);
+        PrintParms(ctx, *tpl, controls);
         return ExitSuccess;
     }
+    // A --set that is no "desc=value" is a usage error; one the template
+    // refuses (no such parameter, no such choice, a value out of range) is
+    // refused as the dialog would refuse it.
     for (const std::string& set : args.Sets) {
         std::string value;
         int index = FindSetParm(*tpl, set, value);
         if (index < 0) {
-            return Usage("params", "--set: no parameter of '" + std::string(tpl->Name) +
-                                       "' is named by '" + set + "'");
+            return Complain("params",
+                            "--set: no parameter of '" + std::string(tpl->Name) +
+                                "' is named by '" + set + "'",
+                            ExitFailed);
         }
         const BtModParm& parm = tpl->Parms[index];
         if (parm.Kind == ParmKindSelect) {
             int choice = FindChoice(parm, value);
             if (choice < 0) {
-                return Usage("params", "--set: '" + value + "' is not a choice of '" + parm.Desc +
-                                           "' (" + ChoiceList(parm) + ")");
+                return Complain("params",
+                                "--set: '" + value + "' is not a choice of '" + parm.Desc + "' (" +
+                                    ChoiceList(parm) + ")",
+                                ExitFailed);
             }
             controls[index].Choice = choice;
         } else {
@@ -198,26 +232,35 @@ void RegisterExportCommands(CLI::App& app, CliContext& ctx) {
     auto exp = std::make_shared<ExportArgs>();
     CLI::App* exportCmd =
         app.add_subcommand("export-aliases", "Write the controller alias file of a project");
-    exportCmd->add_option("FILE", exp->File, "project file (.TelvaAbRioScan)")->required();
-    exportCmd->add_option("-o,--output", exp->Out, "alias file to write (.csv)")->required();
-    exportCmd->add_option("--prefix", exp->Prefix, "alias prefix (default: RIO_)");
-    exportCmd->add_option("--base-tag", exp->BaseTag,
-                          "the controller's module tag (default: NoName)");
+    exportCmd->add_option("FILE", exp->File, "project file (.TelvaAbRioScan), - for standard input")
+        ->required();
+    exportCmd
+        ->add_option("-o,--output", exp->Out, "alias file to write (.csv), - for standard output")
+        ->required();
+    // An empty prefix or tag is a value of its own: --prefix= or --prefix "".
+    exportCmd->add_option("--prefix", exp->Prefix, "alias prefix (default: RIO_)")->expected(0, 1);
+    exportCmd
+        ->add_option("--base-tag", exp->BaseTag, "the controller's module tag (default: NoName)")
+        ->expected(0, 1);
     exportCmd->add_flag("--input-only", exp->InputOnly, "leave out every output word");
     exportCmd->add_flag("--no-diagnostics", exp->NoDiagnostics,
                         "leave out the diagnostic counter comments");
     exportCmd->add_flag("--telva2,!--no-telva2", exp->Telva2,
                         "the module is a TELVA2 (default) or not");
     exportCmd->callback([&ctx, exp] { ctx.ExitCode = RunExportAliases(ctx, *exp); });
+    ListGlobalOptions(app, exportCmd, {"--templates", "--strict"});
 
     auto params = std::make_shared<ParamsArgs>();
     CLI::App* paramsCmd = app.add_subcommand("params", "List or set the parameters of a BT module");
-    paramsCmd->add_option("FILE", params->File, "project file (.TelvaAbRioScan)")->required();
+    paramsCmd
+        ->add_option("FILE", params->File, "project file (.TelvaAbRioScan), - for standard input")
+        ->required();
     paramsCmd->add_option("--module", params->Module, "the module's slot RR,G,S (rack in octal)")
         ->required();
     paramsCmd->add_option("--set", params->Sets,
                           "\"desc=value\": a new value (repeatable); the project is written");
     paramsCmd->add_option("-o,--output", params->Out,
-                          "project file to write with --set (default: standard output)");
+                          "project file to write with --set (default and -: standard output)");
     paramsCmd->callback([&ctx, params] { ctx.ExitCode = RunParams(ctx, *params); });
+    ListGlobalOptions(app, paramsCmd, {"--templates", "--strict"});
 }

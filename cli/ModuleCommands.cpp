@@ -4,7 +4,9 @@
 
 #include "BtModTemplate.h"
 #include "ChangeNotifications.h"
+#include "CliOutput.h"
 #include "CliProject.h"
+#include "CliUsage.h"
 #include "ModuleOperations.h"
 
 #include <arpa/inet.h>
@@ -40,8 +42,7 @@ bool ParseIp(const std::string& text, std::uint32_t& address) {
 }
 
 int Usage(const std::string& command, const std::string& text) {
-    std::cerr << command << ": " << text << '\n';
-    return ExitUsage;
+    return Complain(command, text, ExitUsage);
 }
 
 // Everything one operation needs, owned for the command's run.
@@ -85,10 +86,10 @@ int RunInfo(CliContext& ctx, const ModuleArgs& args) {
     const ModuleInfo& info = connection.Info();
     // A module of the wrong type still names itself.
     if (info.ModuleType != 0) {
-        std::cout << "Name: " << ModuleNameText(info) << '\n'
-                  << "ModuleType: " << info.ModuleType << ModuleTypeText(info.ModuleType) << '\n'
-                  << "Generation: " << unsigned{info.Generation}
-                  << (IsTelva2(info) ? " (TELVA2)" : "") << '\n';
+        PrintOut(ctx, "Name: " + ForTerminal(ctx, ModuleNameText(info)) + "\n" + "ModuleType: " +
+                          std::to_string(info.ModuleType) + ModuleTypeText(info.ModuleType) + "\n" +
+                          "Generation: " + std::to_string(unsigned{info.Generation}) +
+                          (IsTelva2(info) ? " (TELVA2)" : "") + "\n");
     }
     connection.Disconnect();
     if (!error.empty()) {
@@ -131,6 +132,15 @@ int RunAutoConfigure(CliContext& ctx, const ModuleArgs& args) {
     if (!ParseIp(args.Ip, session.App.TelvaIp)) {
         return Usage("autoconfigure", "--ip: '" + args.Ip + "' is not an IPv4 address (A.B.C.D)");
     }
+    // The scan's result is downloaded at once: the module's stored
+    // configuration goes, so ask as every destructive step asks.
+    ctx.Prompt.Reset();
+    ctx.Prompt.Ask("The RIO configuration stored in the module at " + args.Ip +
+                       " will be replaced by the network its auto-scan finds.\nAre you sure?",
+                   "AutoConfigure", MsgButtons::YesNo, MsgIcon::Warning);
+    if (ctx.Prompt.Declined) {
+        return ExitFailed;
+    }
     auto context = session.Context(ctx);
     AutoConfigure(context);
     if (Failed(ctx)) {
@@ -154,22 +164,32 @@ void RegisterModuleCommands(CLI::App& app, CliContext& ctx) {
     auto download = std::make_shared<ModuleArgs>();
     CLI::App* downloadCmd =
         app.add_subcommand("download", "Send a project to the module (Download Configuration)");
-    downloadCmd->add_option("FILE", download->File, "project file (.TelvaAbRioScan)")->required();
+    downloadCmd
+        ->add_option("FILE", download->File, "project file (.TelvaAbRioScan), - for standard input")
+        ->required();
     AddIp(downloadCmd, *download);
     downloadCmd->callback([&ctx, download] { ctx.ExitCode = RunDownload(ctx, *download); });
+    ListGlobalOptions(app, downloadCmd, {"--templates", "--strict"});
 
     auto upload = std::make_shared<ModuleArgs>();
     CLI::App* uploadCmd =
         app.add_subcommand("upload", "Read the module's configuration into a project file");
     AddIp(uploadCmd, *upload);
-    uploadCmd->add_option("-o,--output", upload->Out, "project file to write")->required();
+    uploadCmd
+        ->add_option("-o,--output", upload->Out, "project file to write, - for standard output")
+        ->required();
     uploadCmd->callback([&ctx, upload] { ctx.ExitCode = RunUpload(ctx, *upload); });
+    ListGlobalOptions(app, uploadCmd, {"--templates", "--strict"});
 
     auto autoconfigure = std::make_shared<ModuleArgs>();
     CLI::App* autoCmd = app.add_subcommand(
         "autoconfigure", "Let the module scan the RIO network; map, download and save the result");
     AddIp(autoCmd, *autoconfigure);
-    autoCmd->add_option("-o,--output", autoconfigure->Out, "project file to write")->required();
+    autoCmd
+        ->add_option("-o,--output", autoconfigure->Out,
+                     "project file to write, - for standard output")
+        ->required();
     autoCmd->callback(
         [&ctx, autoconfigure] { ctx.ExitCode = RunAutoConfigure(ctx, *autoconfigure); });
+    ListGlobalOptions(app, autoCmd, {"--yes"});
 }

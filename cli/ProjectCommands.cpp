@@ -3,10 +3,12 @@
 #include "Addressing.h"
 #include "BlockMapping.h"
 #include "ChangeNotifications.h"
+#include "CliOutput.h"
 #include "CliProject.h"
+#include "CliUsage.h"
+#include "DownloadReadiness.h"
 #include "TreeLabels.h"
 
-#include <iostream>
 #include <memory>
 
 namespace {
@@ -48,13 +50,22 @@ std::string Summary(const RioConfigModel& m) {
            ", unmapped items: " + std::to_string(unmapped);
 }
 
+// Ready to download only when every item is mapped and every template
+// loads; otherwise each problem on a line of its own after the summary.
 int RunCheck(CliContext& ctx, const ProjectArgs& args) {
     auto model = MakeProjectModel();
     if (!LoadProject(ctx, args.File, *model)) {
         return ExitFailed;
     }
-    std::cout << Summary(*model) << '\n';
-    return ExitSuccess;
+    auto tpl = std::make_unique<BtModTemplate>();
+    std::vector<std::string> problems =
+        FindDownloadProblems(*model, ctx.Options.TemplatesDir, *tpl);
+    std::string text = Summary(*model) + "\n";
+    for (const std::string& problem : problems) {
+        text += ForTerminal(ctx, problem) + "\n";
+    }
+    PrintOut(ctx, text);
+    return problems.empty() ? ExitSuccess : ExitFailed;
 }
 
 int RunFormat(CliContext& ctx, const ProjectArgs& args) {
@@ -86,26 +97,28 @@ int RunMap(CliContext& ctx, const ProjectArgs& args) {
 
 // Tree order: root, then each rack with its partial racks and their slots,
 // indented two blanks per level.
-void PrintTree(const RioConfigModel& m, std::ostream& out) {
-    out << RootLabel(m) << '\n';
+// Labels carry the module's name and the modules' types, as read.
+std::string TreeText(const CliContext& ctx, const RioConfigModel& m) {
+    std::string out = ForTerminal(ctx, RootLabel(m)) + "\n";
     for (unsigned rack = 0; rack < RackCount; ++rack) {
         if (!IsRackConfigured(m, rack)) {
             continue;
         }
-        out << "  " << RackLabel(m, rack) << '\n';
+        out += "  " + RackLabel(m, rack) + "\n";
         for (unsigned g = 0; g < 4; ++g) {
             unsigned s = SegIndex(rack, g);
             std::uint8_t b = m.Cfg.RackTbl[s];
             if (!(b & SegPresent)) {
                 continue;
             }
-            out << "    " << PartialRackLabel(m, s) << '\n';
+            out += "    " + PartialRackLabel(m, s) + "\n";
             unsigned last = BtIndex(rack, (b & EndModGrpMask) * 2 + 1, 1);
             for (unsigned bt = BtIndex(rack, g * 2, 0); bt <= last; ++bt) {
-                out << "      " << SlotLabel(m, bt) << '\n';
+                out += "      " + ForTerminal(ctx, SlotLabel(m, bt)) + "\n";
             }
         }
     }
+    return out;
 }
 
 int RunTree(CliContext& ctx, const ProjectArgs& args) {
@@ -114,7 +127,7 @@ int RunTree(CliContext& ctx, const ProjectArgs& args) {
         return ExitFailed;
     }
     ComputeBlocksInUse(*model);
-    PrintTree(*model, std::cout);
+    PrintOut(ctx, TreeText(ctx, *model));
     return ExitSuccess;
 }
 
@@ -123,7 +136,8 @@ using Runner = int (*)(CliContext&, const ProjectArgs&);
 CLI::App* AddCommand(CLI::App& app, CliContext& ctx, const char* name, const char* description,
                      Runner run, std::shared_ptr<ProjectArgs> args) {
     CLI::App* sub = app.add_subcommand(name, description);
-    sub->add_option("FILE", args->File, "project file (.TelvaAbRioScan)")->required();
+    sub->add_option("FILE", args->File, "project file (.TelvaAbRioScan), - for standard input")
+        ->required();
     sub->callback([&ctx, run, args] { ctx.ExitCode = run(ctx, *args); });
     return sub;
 }
@@ -131,20 +145,27 @@ CLI::App* AddCommand(CLI::App& app, CliContext& ctx, const char* name, const cha
 } // namespace
 
 void RegisterProjectCommands(CLI::App& app, CliContext& ctx) {
-    AddCommand(app, ctx, "check", "Read a project with its templates and print a summary", RunCheck,
-               std::make_shared<ProjectArgs>());
+    CLI::App* check = AddCommand(
+        app, ctx, "check",
+        "Read a project with its templates, print a summary and what keeps it from a download",
+        RunCheck, std::make_shared<ProjectArgs>());
+    ListGlobalOptions(app, check, {"--templates", "--strict"});
 
     auto formatArgs = std::make_shared<ProjectArgs>();
     CLI::App* format =
         AddCommand(app, ctx, "format", "Read a project and write it back", RunFormat, formatArgs);
-    format->add_option("-o,--output", formatArgs->Out, "output file (default: standard output)");
+    format->add_option("-o,--output", formatArgs->Out,
+                       "output file (default and -: standard output)");
+    ListGlobalOptions(app, format, {"--templates", "--strict"});
 
     auto mapArgs = std::make_shared<ProjectArgs>();
     CLI::App* map = AddCommand(app, ctx, "map", "Map every unmapped rack and BT module, then write",
                                RunMap, mapArgs);
     map->add_flag("--remap", mapArgs->Remap, "clear all mappings and map everything again");
-    map->add_option("-o,--output", mapArgs->Out, "output file (default: standard output)");
+    map->add_option("-o,--output", mapArgs->Out, "output file (default and -: standard output)");
+    ListGlobalOptions(app, map, {"--templates", "--strict", "--yes"});
 
-    AddCommand(app, ctx, "tree", "Print the project tree as Corvane shows it", RunTree,
-               std::make_shared<ProjectArgs>());
+    CLI::App* tree = AddCommand(app, ctx, "tree", "Print the project tree as Corvane shows it",
+                                RunTree, std::make_shared<ProjectArgs>());
+    ListGlobalOptions(app, tree, {"--templates", "--strict"});
 }

@@ -1,9 +1,10 @@
 // corvane-cli: Corvane's project operations from the command line. Every
 // message box becomes a line "CAPTION: TEXT" on standard error; the exit
-// status is 0 on success, 1 when the operation failed or was refused, 2 on
-// a usage error.
+// status is 0 on success, 1 when the operation failed or was refused (or
+// its output could not be written), 2 on a usage error.
 
 #include "CliContext.h"
+#include "CliUsage.h"
 #include "ExePath.h"
 #include "ExportCommands.h"
 #include "ModuleCommands.h"
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
     // Common options may also follow the command.
     app.fallthrough();
     app.add_option("--templates", ctx.Options.TemplatesDir,
-                   "folder of the BT module templates (default: Templates beside the program)");
+                   "folder of the BT module templates (default: Templates beside the program)")
+        ->type_name("DIR");
     app.add_flag("--yes", ctx.Options.Yes, "answer Yes to every question (default: No)");
     app.add_flag("--strict", ctx.Options.Strict,
                  "answer Abort when a template fails to load (default: Ignore)");
@@ -34,7 +36,10 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? ExitSuccess : ExitUsage;
+        return ExitForParseError(app, e, argc, argv);
+    }
+    if (ctx.OutputFailed && ctx.ExitCode == ExitSuccess) {
+        return ExitFailed;
     }
     return ctx.ExitCode;
 }

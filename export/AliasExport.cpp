@@ -5,8 +5,11 @@
 #include "FormatText.h"
 #include "ProjectTemplateCheck.h"
 #include "Prompter.h"
-#include "ReplacingFile.h"
 #include "TemplateLoader.h"
+
+#include "AtomicFile.h"
+
+#include <sstream>
 
 namespace {
 
@@ -32,14 +35,9 @@ void WriteBtModules(RioConfigModel& model, const CExpDlg& options, const std::st
 
 } // namespace
 
-bool WriteAliasFile(RioConfigModel& model, const CExpDlg& options, bool telva2,
-                    const std::string& templatesDir, BtModTemplate& tpl, Prompter& prompter) {
-    ReplacingFile file;
-    if (!file.Open(options.FileName)) {
-        ShowFileFailure(prompter, "Unable to Open RSLogix5000 Alias File %s\n", options.FileName);
-        return false;
-    }
-    std::ostream& out = file.Stream();
+void WriteAliasLines(RioConfigModel& model, const CExpDlg& options, bool telva2,
+                     const std::string& templatesDir, BtModTemplate& tpl, Prompter& prompter,
+                     std::ostream& out) {
     WriteAliasHeader(out);
     WriteRackAliases(model, options, out);
     WriteBtModules(model, options, templatesDir, tpl, prompter, out);
@@ -47,8 +45,22 @@ bool WriteAliasFile(RioConfigModel& model, const CExpDlg& options, bool telva2,
         ComputeBlocksInUse(model);
         WriteDiagnosticComments(model, options, telva2, out);
     }
+}
+
+bool WriteAliasFile(RioConfigModel& model, const CExpDlg& options, bool telva2,
+                    const std::string& templatesDir, BtModTemplate& tpl, Prompter& prompter) {
+    // Opened first: a file that cannot be written is reported before any
+    // template is loaded.
+    AtomicFile file;
+    if (!file.Open(options.FileName).empty()) {
+        ShowFileFailure(prompter, "Unable to Open RSLogix5000 Alias File %s\n", options.FileName);
+        return false;
+    }
+    std::ostringstream text;
+    WriteAliasLines(model, options, telva2, templatesDir, tpl, prompter, text);
+    file.Write(text.view());
     // A failed write must not pass for an export, nor harm the previous file.
-    if (!file.Commit()) {
+    if (!file.Commit().empty()) {
         ShowFileFailure(prompter, "Unable to Write RSLogix5000 Alias File %s\n", options.FileName);
         return false;
     }

@@ -6,6 +6,7 @@
 #include "RioConfigModel.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 struct BtModTemplate;
@@ -29,7 +30,13 @@ bool ExportAliasFile(RioConfigModel& model, AliasExportState& state,
                      const ExpDlgRunner& runDialog, Prompter& prompter);
 
 // Writes the alias file of a completely mapped project as the options say.
-// The file is replaced only when it was written completely; a module whose
-// template cannot be loaded is reported and left out. Recomputes BlockInUse.
+// The file is replaced only when it was written completely (AtomicFile); a
+// module whose template cannot be loaded is reported and left out.
+// Recomputes BlockInUse.
 bool WriteAliasFile(RioConfigModel& model, const CExpDlg& options, bool telva2,
                     const std::string& templatesDir, BtModTemplate& tpl, Prompter& prompter);
+
+// The alias file's whole content into out, as WriteAliasFile writes it.
+void WriteAliasLines(RioConfigModel& model, const CExpDlg& options, bool telva2,
+                     const std::string& templatesDir, BtModTemplate& tpl, Prompter& prompter,
+                     std::ostream& out);

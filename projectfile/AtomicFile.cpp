@@ -1,17 +1,123 @@
 #include "AtomicFile.h"
 
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <climits>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
-std::string Failure(const std::string& what, const std::string& path, int error) {
-    return "Unable to " + what + " '" + path + "': " + std::strerror(error);
+// ---- Removal of temporary files when a signal ends the program ----------
+//
+// The handler may only call async-signal-safe functions, so the names live
+// in a fixed table the handler reads without locks: a slot is taken with a
+// compare-and-swap, filled, and only then marked as holding a name.
+
+enum SlotState : int { SlotFree, SlotFilling, SlotHolding };
+
+struct CleanupSlot {
+    std::atomic<int> State{SlotFree};
+    char Path[PATH_MAX] = {};
+};
+
+constexpr int CleanupSlotCount = 16;
+CleanupSlot cleanupSlots[CleanupSlotCount];
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slots");
+
+constexpr int CleanupSignals[] = {SIGTERM, SIGINT, SIGXFSZ};
+
+extern "C" void RemoveTemporaryFilesAndDie(int signal) {
+    for (CleanupSlot& slot : cleanupSlots) {
+        if (slot.State.load() == SlotHolding) {
+            ::unlink(slot.Path);
+        }
+    }
+    // The signal's own action ends the program as it would have without us.
+    struct sigaction standard = {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    ::sigaction(signal, &standard, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::raise(signal);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+// Only signals left at their default action are taken over: a program that
+// ignores one (a background job ignores SIGINT) or handles it itself (and
+// then ends through its own path, where the file is discarded) keeps it.
+void InstallCleanupHandlers() {
+    for (int signal : CleanupSignals) {
+        struct sigaction current = {};
+        if (::sigaction(signal, nullptr, &current) != 0) {
+            continue;
+        }
+        if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) {
+            continue;
+        }
+        struct sigaction cleanup = {};
+        cleanup.sa_handler = RemoveTemporaryFilesAndDie;
+        sigemptyset(&cleanup.sa_mask);
+        for (int other : CleanupSignals) {
+            sigaddset(&cleanup.sa_mask, other);
+        }
+        ::sigaction(signal, &cleanup, nullptr);
+    }
+}
+
+// -1 when the table is full: the file is then only removed on failures.
+int RegisterTemporaryFile(const std::string& path) {
+    if (path.size() >= PATH_MAX) {
+        return -1;
+    }
+    for (int i = 0; i < CleanupSlotCount; ++i) {
+        int expected = SlotFree;
+        if (cleanupSlots[i].State.compare_exchange_strong(expected, SlotFilling)) {
+            std::memcpy(cleanupSlots[i].Path, path.c_str(), path.size() + 1);
+            cleanupSlots[i].State.store(SlotHolding);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void ReleaseSlot(int& slot) {
+    if (slot >= 0) {
+        cleanupSlots[slot].State.store(SlotFree);
+    }
+    slot = -1;
+}
+
+// Blocks the cleanup signals while a temporary file is created and
+// registered, so that none can arrive between the two.
+class CleanupSignalsBlocked {
+  public:
+    CleanupSignalsBlocked() {
+        sigset_t block;
+        sigemptyset(&block);
+        for (int signal : CleanupSignals) {
+            sigaddset(&block, signal);
+        }
+        ::pthread_sigmask(SIG_BLOCK, &block, &previous_);
+    }
+    ~CleanupSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    CleanupSignalsBlocked(const CleanupSignalsBlocked&) = delete;
+    CleanupSignalsBlocked& operator=(const CleanupSignalsBlocked&) = delete;
+
+  private:
+    sigset_t previous_;
+};
+
+// ---- Paths ---------------------------------------------------------------
+
+std::string Failure(const char* what, const std::string& path, int error) {
+    return std::string("Unable to ") + what + " '" + path + "': " + std::strerror(error);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -22,62 +128,226 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool WriteAll(int fd, const std::string& content) {
-    const char* p = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
+std::string NameOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The new file gets the mode of the file it replaces, or the usual mode of a
-// new file.
-void TakeOverMode(int fd, const std::string& path) {
-    struct stat old;
-    if (::stat(path.c_str(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
+constexpr int MaxLinkHops = 40; // as the kernel allows
+
+// The file a write to path lands in: links followed to their end, which
+// may not exist yet. 0 or an errno value.
+int FollowLinks(const std::string& path, std::string& final) {
+    final = path;
+    for (int hop = 0; hop <= MaxLinkHops; ++hop) {
+        struct stat st;
+        if (::lstat(final.c_str(), &st) != 0) {
+            return errno == ENOENT ? 0 : errno;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            return 0;
+        }
+        char target[PATH_MAX];
+        ssize_t length = ::readlink(final.c_str(), target, sizeof(target));
+        if (length < 0) {
+            return errno;
+        }
+        if (static_cast<std::size_t>(length) >= sizeof(target)) {
+            return ENAMETOOLONG;
+        }
+        std::string next(target, static_cast<std::size_t>(length));
+        final = next[0] == '/' ? next : FolderOf(final) + "/" + next;
+    }
+    return ELOOP;
+}
+
+// A name beside path that nobody can guess: ".NAME.XXXXXXXX".
+std::string TemporaryNameBeside(const std::string& path) {
+    static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char random[8] = {};
+    if (::getrandom(random, sizeof(random), 0) != static_cast<ssize_t>(sizeof(random))) {
+        // Without the kernel's randomness the name is still unlikely to be
+        // taken, and creating it exclusively keeps it safe if it is.
+        static std::atomic<unsigned> counter{0};
+        unsigned mix = static_cast<unsigned>(::getpid()) * 2654435761u + counter++;
+        std::memcpy(random, &mix, sizeof(mix));
+    }
+    std::string suffix = ".";
+    for (unsigned char byte : random) {
+        suffix += Letters[byte % (sizeof(Letters) - 1)];
+    }
+    std::string name = NameOf(path).substr(0, NAME_MAX - 1 - suffix.size());
+    return FolderOf(path) + "/." + name + suffix;
+}
+
+// Only root may give a file away; a replacement made by anyone else belongs
+// to its writer, in the old file's group where the writer may use it.
+void KeepOwner(int fd, const struct stat& old) {
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0) {
         return;
     }
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        return;
+    }
+}
+
+constexpr int CreateAttempts = 100;
+
+// Creates a fresh temporary file beside final, exclusively and without
+// following a link. A replacement starts private and takes the old file's
+// owner and mode before anything is written; a new file gets the usual
+// mode of new files (umask).
+int CreateTemporary(const std::string& final, const struct stat* old, std::string& temp,
+                    int& slot) {
+    InstallCleanupHandlers();
+    for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
+        temp = TemporaryNameBeside(final);
+        int fd = -1;
+        {
+            CleanupSignalsBlocked blocked;
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        old ? 0600 : 0666);
+            if (fd >= 0) {
+                slot = RegisterTemporaryFile(temp);
+            }
+        }
+        if (fd < 0 && errno == EEXIST) {
+            continue;
+        }
+        if (fd >= 0 && old) {
+            // The owner first: a change of owner clears the set-id bits.
+            KeepOwner(fd, *old);
+            ::fchmod(fd, old->st_mode & 07777);
+        }
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// The rename is durable only once the folder is synced too. Some file
+// systems cannot sync a folder; the content is in place either way.
+void SyncFolderOf(const std::string& path) {
+    int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    ::fsync(fd);
+    ::close(fd);
 }
 
 } // namespace
 
-std::string WriteFileAtomically(const std::string& path, const std::string& content) {
-    std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    std::string pattern = FolderOf(path) + "/." + name + ".XXXXXX";
-    std::vector<char> temp(pattern.begin(), pattern.end());
-    temp.push_back('\0');
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        return Failure("create a file beside", path, errno);
+AtomicFile::~AtomicFile() {
+    Discard();
+}
+
+std::string AtomicFile::Open(const std::string& target) {
+    Discard();
+    target_ = target;
+    writeError_ = 0;
+    if (target.empty()) {
+        return Failure("open", target, ENOENT);
     }
-    TakeOverMode(fd, path);
-    bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
-    int error = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
+    if (target.back() == '/') {
+        return Failure("open", target, EISDIR);
+    }
+    int error = FollowLinks(target, final_);
+    if (error != 0) {
+        return Failure("open", target, error);
+    }
+    struct stat st;
+    bool exists = ::stat(final_.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) {
+        return Failure("open", target, errno);
+    }
+    if (exists && S_ISDIR(st.st_mode)) {
+        return Failure("open", target, EISDIR);
+    }
+    if (exists && !S_ISREG(st.st_mode)) {
+        fd_ = ::open(final_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        return fd_ < 0 ? Failure("open", target, errno) : "";
+    }
+    // Replacing a file the user may not write would get round its
+    // protection: refuse as opening it for writing would.
+    if (exists && ::faccessat(AT_FDCWD, final_.c_str(), W_OK, AT_EACCESS) != 0) {
+        return Failure("open", target, errno);
+    }
+    fd_ = CreateTemporary(final_, exists ? &st : nullptr, temp_, slot_);
+    if (fd_ < 0) {
         error = errno;
-    }
-    if (!written) {
-        ::unlink(temp.data());
-        return Failure("write", path, error);
-    }
-    if (::rename(temp.data(), path.c_str()) != 0) {
-        error = errno;
-        ::unlink(temp.data());
-        return Failure("replace", path, error);
+        temp_.clear();
+        return Failure("open", target, error);
     }
     return "";
+}
+
+void AtomicFile::Write(std::string_view bytes) {
+    if (fd_ < 0 || writeError_ != 0) {
+        return;
+    }
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            writeError_ = written < 0 ? errno : EIO;
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+std::string AtomicFile::Commit() {
+    if (fd_ < 0) {
+        return Failure("write", target_, EBADF);
+    }
+    int error = writeError_;
+    // Devices and FIFOs cannot be synced and say so; that is no failure.
+    if (error == 0 && ::fsync(fd_) != 0 && (!temp_.empty() || errno != EINVAL)) {
+        error = errno;
+    }
+    if (::close(fd_) != 0 && error == 0 && errno != EINTR) {
+        error = errno;
+    }
+    fd_ = -1;
+    if (error != 0) {
+        Discard();
+        return Failure("write", target_, error);
+    }
+    if (temp_.empty()) {
+        return "";
+    }
+    if (::rename(temp_.c_str(), final_.c_str()) != 0) {
+        error = errno;
+        Discard();
+        return Failure("replace", target_, error);
+    }
+    ReleaseSlot(slot_);
+    temp_.clear();
+    SyncFolderOf(final_);
+    return "";
+}
+
+void AtomicFile::Discard() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+    ReleaseSlot(slot_);
+}
+
+std::string WriteFileAtomically(const std::string& path, std::string_view content) {
+    AtomicFile file;
+    std::string error = file.Open(path);
+    if (!error.empty()) {
+        return error;
+    }
+    file.Write(content);
+    return file.Commit();
 }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-std::string BuildSimModule(const SimOptions& options, SimModule& module) {
+std::string BuildSimModule(const SimOptions& options, SimModule& module, bool* fileFailed) {
     if (options.Type == "scanner") {
         module.Mode = SimMode::Scanner;
         module.Info.ModuleType = ModuleTypeScanner;
@@ -42,6 +42,9 @@ std::string BuildSimModule(const SimOptions& options, SimModule& module) {
         bool found = false;
         std::string error = LoadSimState(options.StatePath, module.Image, found);
         if (!error.empty()) {
+            if (fileFailed) {
+                *fileFailed = true;
+            }
             return error;
         }
     }
@@ -56,6 +59,9 @@ std::string BuildSimModule(const SimOptions& options, SimModule& module) {
     if (!options.NetworkPath.empty()) {
         std::string error = LoadSimNetwork(options.NetworkPath, module);
         if (!error.empty()) {
+            if (fileFailed) {
+                *fileFailed = true;
+            }
             return error;
         }
     }

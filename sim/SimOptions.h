@@ -22,5 +22,8 @@ struct SimOptions {
     std::uint32_t Seed = 0;
 };
 
-// Sets up module from the options; "" on success, else what is wrong.
-std::string BuildSimModule(const SimOptions& options, SimModule& module);
+// Sets up module from the options; "" on success, else what is wrong. A
+// file the options name that cannot be used sets fileFailed (the program
+// then failed, rather than being called wrongly).
+std::string BuildSimModule(const SimOptions& options, SimModule& module,
+                           bool* fileFailed = nullptr);

@@ -1,6 +1,7 @@
 // Loading and saving the stored image.
 #include "SimStateFile.h"
 
+#include "AtomicFile.h"
 #include "RioCfg.h"
 
 #include <cstdint>
@@ -25,18 +26,6 @@ std::string LoadSimState(const std::string& path, std::vector<std::uint8_t>& ima
 }
 
 std::string SaveSimState(const std::string& path, const std::vector<std::uint8_t>& image) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(image.data()),
-                  static_cast<std::streamsize>(image.size()));
-        out.flush();
-        if (!out) {
-            return "cannot write state file '" + temporary + "'";
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        return "cannot replace state file '" + path + "'";
-    }
-    return "";
+    return WriteFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
 }

@@ -9,6 +9,6 @@
 // Fills image from path. A missing file is no error (found = false);
 // a file of the wrong size is.
 std::string LoadSimState(const std::string& path, std::vector<std::uint8_t>& image, bool& found);
-// Written to a temporary file and renamed over path, so a crash never
-// leaves half an image behind.
+// Replaces path through AtomicFile, so a crash never leaves half an image
+// behind. "" or the writer's text.
 std::string SaveSimState(const std::string& path, const std::vector<std::uint8_t>& image);

@@ -1,10 +1,12 @@
 // telva-sim: a TELVA module on TCP port 42889, for demos, training and tests.
-// Prints one line per command received on stdout.
+// Prints one line per command received on stdout. Exit status as corvane-cli's:
+// 0 done, 1 failed (a file it names, the address it listens on), 2 usage.
 #include "SimOptions.h"
 #include "SimServer.h"
 
 #include <CLI/CLI.hpp>
 
+#include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -23,7 +25,8 @@ void StopOnSignal(int) {
 
 int main(int argc, char** argv) {
     SimOptions options;
-    CLI::App app{"telva-sim: simulates a TELVA AB-RIO module on TCP port 42889"};
+    CLI::App app{"telva-sim: simulates a TELVA AB-RIO module on TCP port 42889", "telva-sim"};
+    app.set_version_flag("--version", "telva-sim " TELVA_VERSION);
     app.add_option("--bind", options.Bind, "address to listen on")->capture_default_str();
     app.add_option("--port", options.Port, "TCP port")->capture_default_str();
     app.add_option("--type", options.Type, "scanner, adapter, or a module type number")
@@ -45,16 +48,27 @@ int main(int argc, char** argv) {
         "status@CMD=WORD, stall[@CMD], close-after=N, reset=N, fragment[=N], short-read, "
         "bad-pattern, bad-checksum, extra-message[@CMD], scan-fail, random=PERCENT");
     auto* seed = app.add_option("--seed", options.Seed, "seed of the random faults");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
+    }
     if (!seed->count()) {
         options.Seed = static_cast<std::uint32_t>(std::time(nullptr));
     }
 
+    // A wrong address is a wrong option, not a failure to listen.
+    in_addr parsed{};
+    if (::inet_pton(AF_INET, options.Bind.c_str(), &parsed) != 1) {
+        std::fprintf(stderr, "telva-sim: '%s' is not an IPv4 address\n", options.Bind.c_str());
+        return 2;
+    }
     SimModule module;
-    std::string error = BuildSimModule(options, module);
+    bool fileFailed = false;
+    std::string error = BuildSimModule(options, module, &fileFailed);
     if (!error.empty()) {
         std::fprintf(stderr, "telva-sim: %s\n", error.c_str());
-        return 2;
+        return fileFailed ? 1 : 2;
     }
 
     SimServer server(module, [](const std::string& line) {

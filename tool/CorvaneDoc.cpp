@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -45,6 +46,25 @@ QString ReadErrorText(const QString& path, QFileDevice::FileError error) {
 QString WriteErrorText(const QString& path, const QString& detail) {
     return QString("An unexpected error occurred while writing %1.\n%2")
         .arg(QFileInfo(path).fileName(), detail);
+}
+
+QString AccessDeniedText(const QString& path) {
+    return QString("Access to %1 was denied.").arg(QFileInfo(path).fileName());
+}
+
+// A device or a FIFO cannot be replaced by a renamed file without being
+// destroyed: it is written in place. "" or the message.
+QString WriteInPlace(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return file.error() == QFileDevice::PermissionsError
+                   ? AccessDeniedText(path)
+                   : WriteErrorText(path, file.errorString());
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        return WriteErrorText(path, file.errorString());
+    }
+    return QString();
 }
 } // namespace
 
@@ -99,12 +119,29 @@ bool CMyCorvaneDoc::SaveDocument(const QString& path) {
     }
     // The old file stays untouched until the new one is complete and on disk.
     const QByteArray bytes = ProjectFileBytes(*frame_);
+    const QFileInfo target(path); // a link is followed, as QSaveFile follows it
+    if (target.exists() && !target.isFile() && !target.isDir()) {
+        const QString error = WriteInPlace(path, bytes);
+        if (!error.isEmpty()) {
+            ShowFileError(error);
+            return false;
+        }
+        modified_ = false;
+        return true;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        ShowFileError(file.error() == QFileDevice::PermissionsError
-                          ? QString("Access to %1 was denied.").arg(QFileInfo(path).fileName())
-                          : WriteErrorText(path, file.errorString()));
+        const bool denied = file.error() == QFileDevice::PermissionsError ||
+                            (target.exists() && !target.isWritable());
+        ShowFileError(denied ? AccessDeniedText(path) : WriteErrorText(path, file.errorString()));
         return false;
+    }
+    // The replacement gets the old file's mode exactly: QSaveFile would add
+    // the owner's write permission, so that a read-only file root saves
+    // would no longer be read-only.
+    struct stat old = {};
+    if (target.exists() && ::stat(QFile::encodeName(path).constData(), &old) == 0) {
+        ::fchmod(file.handle(), old.st_mode & 07777);
     }
     if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
         const QString detail = file.errorString();

@@ -1,11 +1,15 @@
 #include "CliRun.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <poll.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -35,11 +39,86 @@ std::string Fixture(const std::string& name) {
     return std::string(CLI_FIXTURES) + "/" + name;
 }
 
+namespace {
+
+// A pseudo-terminal that passes bytes unchanged (no CR added before LF).
+struct Terminal {
+    int Master = -1;
+    int Slave = -1;
+    std::string Seen;
+
+    bool Open() {
+        if (::openpty(&Master, &Slave, nullptr, nullptr, nullptr) != 0) {
+            return false;
+        }
+        termios raw{};
+        ::tcgetattr(Slave, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(Slave, TCSANOW, &raw);
+        ::fcntl(Master, F_SETFL, O_NONBLOCK);
+        return true;
+    }
+    void Drain() {
+        char buffer[4096];
+        for (;;) {
+            ssize_t got = ::read(Master, buffer, sizeof(buffer));
+            if (got <= 0) {
+                return;
+            }
+            Seen.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    ~Terminal() {
+        if (Master >= 0) {
+            ::close(Master);
+        }
+        if (Slave >= 0) {
+            ::close(Slave);
+        }
+    }
+};
+
+// Waits for the child, reading the terminals meanwhile so that it never
+// blocks on a full one.
+int WaitReading(pid_t pid, Terminal* out, Terminal* err) {
+    int status = 0;
+    for (;;) {
+        if (out) {
+            out->Drain();
+            err->Drain();
+        }
+        pid_t done = ::waitpid(pid, &status, out ? WNOHANG : 0);
+        if (done == pid) {
+            break;
+        }
+        if (done < 0 && errno != EINTR) {
+            return -1;
+        }
+        if (out) {
+            pollfd fds[2] = {{out->Master, POLLIN, 0}, {err->Master, POLLIN, 0}};
+            ::poll(fds, 2, 20);
+        }
+    }
+    if (out) {
+        out->Drain();
+        err->Drain();
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
 CliResult RunCli(const std::vector<std::string>& args) {
+    return RunCli(args, CliSetup{});
+}
+
+CliResult RunCli(const std::vector<std::string>& args, const CliSetup& setup) {
     CliResult result;
     std::string folder = MakeTempFolder();
-    std::string outPath = folder + "/stdout";
+    std::string inPath = folder + "/stdin";
+    std::string outPath = setup.OutputTo.empty() ? folder + "/stdout" : setup.OutputTo;
     std::string errPath = folder + "/stderr";
+    WriteFile(inPath, setup.Input);
 
     std::vector<std::string> argv = {CORVANE_CLI};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -49,24 +128,37 @@ CliResult RunCli(const std::vector<std::string>& args) {
     }
     raw.push_back(nullptr);
 
+    Terminal outTerminal, errTerminal;
+    bool terminals = setup.OnTerminal && outTerminal.Open() && errTerminal.Open();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+    if (terminals) {
+        posix_spawn_file_actions_adddup2(&actions, outTerminal.Slave, 1);
+        posix_spawn_file_actions_adddup2(&actions, errTerminal.Slave, 2);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+    }
     pid_t pid = 0;
     if (posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ) == 0) {
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-            result.Exit = WEXITSTATUS(status);
-        }
+        result.Exit = terminals ? WaitReading(pid, &outTerminal, &errTerminal)
+                                : WaitReading(pid, nullptr, nullptr);
     }
     posix_spawn_file_actions_destroy(&actions);
-    result.Out = ReadFile(outPath);
-    result.Err = ReadFile(errPath);
-    ::unlink(outPath.c_str());
+    if (terminals) {
+        result.Out = outTerminal.Seen;
+        result.Err = errTerminal.Seen;
+    } else {
+        result.Out = setup.OutputTo.empty() ? ReadFile(outPath) : "";
+        result.Err = ReadFile(errPath);
+    }
+    if (setup.OutputTo.empty()) {
+        ::unlink(outPath.c_str());
+    }
+    ::unlink(inPath.c_str());
     ::unlink(errPath.c_str());
     ::rmdir(folder.c_str());
     return result;

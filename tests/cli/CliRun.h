@@ -12,6 +12,15 @@ struct CliResult {
 
 CliResult RunCli(const std::vector<std::string>& args);
 
+// How a run is set up when the defaults (no input, output captured in
+// files) are not what a test needs.
+struct CliSetup {
+    std::string Input;       // standard input's bytes
+    std::string OutputTo;    // standard output goes to this file (e.g. /dev/full)
+    bool OnTerminal = false; // standard output and error are terminals (pseudo-terminals)
+};
+CliResult RunCli(const std::vector<std::string>& args, const CliSetup& setup);
+
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 

@@ -63,6 +63,18 @@ TEST_F(CliExport, OptionsReachTheFile) {
     EXPECT_FALSE(Contains(ReadFile(Out), "COMMENT"));
 }
 
+TEST_F(CliExport, AnEmptyPrefixOrBaseTagIsAValue) {
+    for (auto args : {std::vector<std::string>{"--prefix=", "--base-tag="},
+                      std::vector<std::string>{"--prefix", "", "--base-tag", ""}}) {
+        std::vector<std::string> command = {"export-aliases", Project, "-o", Out};
+        command.insert(command.end(), args.begin(), args.end());
+        CliResult r = RunCli(command);
+        EXPECT_EQ(r.Exit, 0) << r.Err;
+        EXPECT_TRUE(Contains(ReadFile(Out), "\r\nALIAS,\"\",\"R02_STS\",\"Rack-02 Status\",\"\","
+                                            "\":0:I.Data[0]\"\r\n"));
+    }
+}
+
 TEST_F(CliExport, UnmappedProjectIsRefusedAndNothingWritten) {
     CliResult r = RunCli({"export-aliases", Fixture("small.TelvaAbRioScan"), "-o", Out});
     EXPECT_EQ(r.Exit, 1);
@@ -149,11 +161,15 @@ TEST(CliParams, UsageAndModuleErrors) {
          2,
          "params: --module: '77,0,0' is not RR,G,S (rack 00-76 in octal, group 0-7, slot 0-1)\n"},
         {{"params", Project, "--module", "02,0,0"}, 1, "params: no BT module at R02_G0_S0\n"},
+        // What the template refuses is refused; what is no "desc=value" is usage.
         {{"params", Project, "--module", "02,1,0", "--set", "Speed=3"},
-         2,
+         1,
          "params: --set: no parameter of 'CTR2-HS' is named by 'Speed=3'\n"},
-        {{"params", Project, "--module", "02,1,0", "--set", "Input Filter=2 kHz"},
+        {{"params", Project, "--module", "02,1,0", "--set", "Counter 1 Preset"},
          2,
+         "params: --set: 'Counter 1 Preset' is not \"desc=value\"\n"},
+        {{"params", Project, "--module", "02,1,0", "--set", "Input Filter=2 kHz"},
+         1,
          "params: --set: '2 kHz' is not a choice of 'Input Filter' (None (100 kHz), 20 kHz, 1 kHz, "
          "50 Hz)\n"},
         {{"--templates", "/nonexistent", "params", Project, "--module", "02,1,0"},

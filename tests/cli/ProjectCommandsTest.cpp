@@ -13,10 +13,26 @@ namespace {
 
 const std::string Small = Fixture("small.TelvaAbRioScan");
 
-TEST(CliCheck, PrintsTheSummary) {
+// The shipped templates, beside the program.
+const std::string ShippedTemplates =
+    std::string(CORVANE_CLI).substr(0, std::string(CORVANE_CLI).rfind('/')) + "/Templates";
+
+TEST(CliCheck, PrintsTheSummaryAndWhatKeepsTheProjectFromADownload) {
     CliResult r = RunCli({"check", Small});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Out, "racks: 2, partial racks: 2, BT modules: 2, unmapped items: 3\n"
+                     "Rack 10 Input Not Mapped\n"
+                     "Rack 10 Output Not Mapped\n"
+                     "BT Module 03 1 0 Input Not Mapped\n"
+                     "BT Module 03 1 0 Output Not Mapped\n"
+                     "BT Module 10 5 1 Input Not Mapped\n"
+                     "BT Module 10 5 1 Output Not Mapped\n");
+    EXPECT_EQ(r.Err, "");
+
+    // Mapped, with every template found: ready.
+    r = RunCli({"check", Fixture("aliases.TelvaAbRioScan")});
     EXPECT_EQ(r.Exit, 0);
-    EXPECT_EQ(r.Out, "racks: 2, partial racks: 2, BT modules: 2, unmapped items: 3\n");
+    EXPECT_EQ(r.Out, "racks: 1, partial racks: 1, BT modules: 2, unmapped items: 0\n");
     EXPECT_EQ(r.Err, "");
 }
 
@@ -53,8 +69,15 @@ TEST(CliCheck, MissingTemplateIsIgnoredUnlessStrict) {
     const std::string box =
         "BT Module Template: Unable to Open BtModule Template File NOPE.BtModTpl\n";
     CliResult r = RunCli({"check", Fixture("missing-template.TelvaAbRioScan")});
-    EXPECT_EQ(r.Exit, 0);
-    EXPECT_EQ(r.Out, "racks: 1, partial racks: 1, BT modules: 1, unmapped items: 2\n");
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Out, "racks: 1, partial racks: 1, BT modules: 1, unmapped items: 2\n"
+                     "Rack 01 Input Not Mapped\n"
+                     "Rack 01 Output Not Mapped\n"
+                     "BT Module 01 0 0 Input Not Mapped\n"
+                     "BT Module 01 0 0 Output Not Mapped\n"
+                     "BT Module 01 0 0: Unable to Open BtModule Template File NOPE.BtModTpl "
+                     "(templates folder '" +
+                         ShippedTemplates + "')\n");
     EXPECT_EQ(r.Err, box);
 
     // Common options may stand before or after the command.
@@ -71,7 +94,10 @@ TEST(CliCheck, MissingTemplateIsIgnoredUnlessStrict) {
 
 TEST(CliCheck, TemplatesFolderCanBeNamed) {
     CliResult r = RunCli({"--templates", "/nonexistent", "check", Small});
-    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_NE(r.Out.find("BT Module 10 5 1: Unable to Open BtModule Template File "
+                         "BT-MODULE.BtModTpl (templates folder '/nonexistent')\n"),
+              std::string::npos);
     const std::string box =
         "BT Module Template: Unable to Open BtModule Template File BT-MODULE.BtModTpl\n";
     EXPECT_EQ(r.Err, box + box);
@@ -122,7 +148,7 @@ TEST(CliFormat, UnwritableOutputFails) {
     CliResult r = RunCli({"format", Small, "-o", "/nonexistent/out.TelvaAbRioScan"});
     EXPECT_EQ(r.Exit, 1);
     EXPECT_EQ(r.Out, "");
-    EXPECT_EQ(r.Err, "Corvane: Unable to create a file beside '/nonexistent/out.TelvaAbRioScan': "
+    EXPECT_EQ(r.Err, "Corvane: Unable to open '/nonexistent/out.TelvaAbRioScan': "
                      "No such file or directory\n");
 }
 

@@ -6,6 +6,7 @@
 #include "BlockMapping.h"
 #include "RackEditing.h"
 #include "TemplateLoader.h"
+#include "support/AsUnprivilegedUser.h"
 #include "support/ModelInvariants.h"
 #include "support/RecordingShell.h"
 #include "support/TempFolder.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -227,6 +230,56 @@ TEST_F(AliasExport, AFileThatCannotBeCreatedIsReportedAndNothingIsWritten) {
     Prompter.Script({MsgAnswer::Ok});
     EXPECT_FALSE(Write(true));
     EXPECT_TRUE(std::filesystem::is_directory(Options.FileName));
+}
+
+const char* const HeaderOnly = "0.1\r\nTYPE,SCOPE,NAME,DESCRIPTION,DATATYPE,SPECIFIER\r\n\r\n";
+
+// A link planted where the temporary file could be guessed must not lead the
+// export into another file; the file's own mode stays as it was.
+TEST_F(AliasExport, NeitherFollowsAPlantedLinkNorLoosensTheMode) {
+    Folder.Write("victim.txt", "precious");
+    ASSERT_EQ(::symlink((Folder.Path() + "/victim.txt").c_str(),
+                        (Folder.Path() + "/.Aliases.csv.partial").c_str()),
+              0);
+    Folder.Write("Aliases.csv", "previous");
+    ASSERT_EQ(::chmod(Options.FileName.c_str(), 0600), 0);
+    Options.DiagCounters = false;
+    ASSERT_TRUE(Write(true));
+    EXPECT_EQ(Written(), HeaderOnly);
+    EXPECT_EQ(Folder.Read("victim.txt"), "precious");
+    struct stat st = {};
+    ASSERT_EQ(::stat(Options.FileName.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST_F(AliasExport, ALinkedFileIsWrittenThroughItsLink) {
+    std::filesystem::create_directories(Folder.Path() + "/plc");
+    Folder.Write("plc/Aliases.csv", "previous");
+    ASSERT_EQ(::symlink("plc/Aliases.csv", Options.FileName.c_str()), 0);
+    Options.DiagCounters = false;
+    ASSERT_TRUE(Write(true));
+    EXPECT_TRUE(std::filesystem::is_symlink(Options.FileName));
+    EXPECT_EQ(Folder.Read("plc/Aliases.csv"), HeaderOnly);
+}
+
+TEST_F(AliasExport, AFileTheUserMayNotWriteIsRefusedAsItCannotBeOpened) {
+    Folder.Write("Aliases.csv", "previous");
+    ASSERT_EQ(::chmod(Folder.Path().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(Options.FileName.c_str(), 0444), 0);
+    Prompter.Script({MsgAnswer::Ok});
+    {
+        AsUnprivilegedUser nobody;
+        ASSERT_TRUE(nobody.Active());
+        EXPECT_FALSE(Write(true));
+    }
+    ASSERT_EQ(Prompter.Boxes.size(), 1u);
+    EXPECT_EQ(Prompter.Boxes[0],
+              (RecordedBox{"Unable to Open RSLogix5000 Alias File " + Options.FileName + "\n",
+                           "Export Aliases", MsgButtons::Ok, MsgIcon::None}));
+    EXPECT_EQ(Written(), "previous");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder.Path()),
+                            std::filesystem::directory_iterator()),
+              3); // the two templates and the old file
 }
 
 TEST_F(AliasExport, UnmappedProjectIsRefusedBeforeTheDialog) {

@@ -1,5 +1,5 @@
 // corvane-cli info, download, upload and autoconfigure against the
-// telva-sim program (127.0.3.1 .. 127.0.3.20).
+// telva-sim program (127.0.3.1 .. 127.0.3.20, 127.0.111.3 .. 127.0.111.9).
 #include "CliRun.h"
 #include "SimProcess.h"
 
@@ -10,6 +10,11 @@
 namespace {
 
 const std::string Press9 = std::string(SIM_FIXTURES) + "/press9.TelvaAbRioScan";
+
+std::string Question(const std::string& ip) {
+    return "AutoConfigure: The RIO configuration stored in the module at " + ip +
+           " will be replaced by the network its auto-scan finds.\nAre you sure?\n";
+}
 
 class CliModule : public testing::Test {
   protected:
@@ -90,9 +95,9 @@ TEST_F(CliModule, AFailedUploadWritesNoFile) {
 TEST_F(CliModule, AutoconfigureShowsTheScanAndSavesTheMappedNetwork) {
     SimProcess sim({"--bind", "127.0.3.7", "--network", NETWORK_PROJECT, "--scan-polls", "2"});
     ASSERT_TRUE(sim.Listening());
-    CliResult r = RunCli({"autoconfigure", "--ip", "127.0.3.7", "-o", Out});
+    CliResult r = RunCli({"autoconfigure", "--ip", "127.0.3.7", "-o", Out, "--yes"});
     EXPECT_EQ(r.Exit, 0);
-    EXPECT_EQ(r.Err, "AutoScan: poll 1 of 200\nAutoScan: poll 2 of 200\n");
+    EXPECT_EQ(r.Err, Question("127.0.3.7") + "AutoScan: poll 1 of 200\nAutoScan: poll 2 of 200\n");
     const std::string project = ReadFile(Out);
     EXPECT_NE(project.find("Rack, 0o01, 0, 7\r\nRack, 0o02, 0, 3\r\nRack, 0o02, 6, 7\r\n"),
               std::string::npos)
@@ -107,9 +112,70 @@ TEST_F(CliModule, AutoconfigureShowsTheScanAndSavesTheMappedNetwork) {
 TEST_F(CliModule, AFailedAutoconfigureWritesNoFile) {
     SimProcess sim({"--bind", "127.0.3.8", "--scan-polls", "1", "--fault", "scan-fail"});
     ASSERT_TRUE(sim.Listening());
-    CliResult r = RunCli({"autoconfigure", "--ip", "127.0.3.8", "-o", Out});
+    CliResult r = RunCli({"--yes", "autoconfigure", "--ip", "127.0.3.8", "-o", Out});
     EXPECT_EQ(r.Exit, 1);
-    EXPECT_EQ(r.Err,
-              "AutoScan: poll 1 of 200\nRIO Master AutoScan: TELVA-AB Error Executing AutoScan\n");
+    EXPECT_EQ(r.Err, Question("127.0.3.8") +
+                         "AutoScan: poll 1 of 200\nRIO Master AutoScan: TELVA-AB Error Executing "
+                         "AutoScan\n");
     EXPECT_FALSE(OutExists());
+}
+
+// Without --yes the module is not even asked who it is.
+TEST_F(CliModule, AutoconfigureAsksBeforeTheModulesConfigurationIsReplaced) {
+    SimProcess sim({"--bind", "127.0.111.3", "--network", NETWORK_PROJECT, "--scan-polls", "1"});
+    ASSERT_TRUE(sim.Listening());
+    CliResult r = RunCli({"autoconfigure", "--ip", "127.0.111.3", "-o", Out});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, Question("127.0.111.3"));
+    EXPECT_FALSE(OutExists());
+    sim.Stop();
+    EXPECT_TRUE(sim.Lines().empty());
+}
+
+TEST_F(CliModule, UploadToStandardOutput) {
+    SimProcess sim({"--bind", "127.0.111.4"});
+    ASSERT_TRUE(sim.Listening());
+    ASSERT_EQ(RunCli({"download", Press9, "--ip", "127.0.111.4"}).Exit, 0);
+    CliResult r = RunCli({"upload", "--ip", "127.0.111.4", "-o", "-"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Out, ReadFile(Press9));
+}
+
+TEST_F(CliModule, DownloadFromStandardInput) {
+    SimProcess sim({"--bind", "127.0.111.5"});
+    ASSERT_TRUE(sim.Listening());
+    CliSetup setup;
+    setup.Input = ReadFile(Press9);
+    CliResult r = RunCli({"download", "-", "--ip", "127.0.111.5"}, setup);
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Err, "");
+    r = RunCli({"upload", "--ip", "127.0.111.5", "-o", Out});
+    EXPECT_EQ(ReadFile(Out), ReadFile(Press9));
+}
+
+// A module can name itself with anything; on a terminal that is shown, not obeyed.
+TEST_F(CliModule, TheModulesNameIsEscapedOnATerminal) {
+    SimProcess sim({"--bind", "127.0.111.6", "--name", "Line\x1b]0;owned\x07\r2"});
+    ASSERT_TRUE(sim.Listening());
+    const std::string rest = "ModuleType: 25 (TELVA-AB-RIO-SCAN)\nGeneration: 4 (TELVA2)\n";
+    CliResult plain = RunCli({"info", "--ip", "127.0.111.6"});
+    EXPECT_EQ(plain.Exit, 0);
+    EXPECT_EQ(plain.Out, "Name: Line\x1b]0;owned\x07\r2\n" + rest);
+    CliSetup terminal;
+    terminal.OnTerminal = true;
+    CliResult shown = RunCli({"info", "--ip", "127.0.111.6"}, terminal);
+    EXPECT_EQ(shown.Exit, 0);
+    EXPECT_EQ(shown.Out, "Name: Line\\x1b]0;owned\\x07\\x0d2\n" + rest);
+}
+
+TEST_F(CliModule, InfoThatCannotBeWrittenFails) {
+    SimProcess sim({"--bind", "127.0.111.7"});
+    ASSERT_TRUE(sim.Listening());
+    CliSetup setup;
+    setup.OutputTo = "/dev/full";
+    CliResult r = RunCli({"info", "--ip", "127.0.111.7"}, setup);
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Err, "Corvane: Unable to write to standard output: No space left on device\n");
 }

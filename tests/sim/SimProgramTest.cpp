@@ -1,5 +1,5 @@
 // The telva-sim program: its command log, its stored image across restarts,
-// side-by-side instances, and its options (127.0.0.80 .. 127.0.0.89).
+// side-by-side instances, and its options (127.0.0.80 .. 127.0.0.89, 127.0.111.2).
 #include "RioCfgTransfer.h"
 #include "RioConfigModel.h"
 #include "SimProcess.h"
@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -85,29 +88,95 @@ TEST(SimProgramTest, InstancesRunSideBySideOnTheirOwnAddresses) {
 }
 
 TEST(SimProgramTest, RefusesWhatItCannotPlay) {
+    // Exit status 2 for a wrong option value, 1 for a file it cannot use.
     struct Case {
         std::vector<std::string> Args;
+        int Exit;
         const char* Err;
     };
     const Case cases[] = {
         {{"--bind", "127.0.0.84", "--fault", "smoke"},
+         2,
          "telva-sim: --fault smoke: unknown fault 'smoke'\n"},
         {{"--bind", "127.0.0.84", "--fault", "status@0x0124"},
+         2,
          "telva-sim: --fault status@0x0124: fault 'status' needs a value\n"},
         {{"--bind", "127.0.0.84", "--type", "router"},
+         2,
          "telva-sim: --type must be scanner, adapter or a module type number\n"},
         {{"--bind", "127.0.0.84", "--name", std::string(33, 'x')},
+         2,
          "telva-sim: --name is longer than 32 characters\n"},
         {{"--bind", "127.0.0.84", "--network", "/nonexistent/net.TelvaAbRioScan"},
+         1,
          "telva-sim: --network: cannot open '/nonexistent/net.TelvaAbRioScan'\n"},
-        {{"--bind", "localhost"}, "telva-sim: 'localhost' is not an IPv4 address\n"},
+        {{"--bind", "localhost"}, 2, "telva-sim: 'localhost' is not an IPv4 address\n"},
     };
     for (const Case& c : cases) {
         SimProcess sim(c.Args);
         EXPECT_FALSE(sim.Listening());
-        EXPECT_NE(sim.Stop(), 0);
+        EXPECT_EQ(sim.Stop(), c.Exit) << c.Err;
         EXPECT_EQ(sim.Err(), c.Err);
     }
+}
+
+TEST(SimProgramTest, VersionHelpAndUsageErrors) {
+    SimProcess version({"--version"});
+    EXPECT_EQ(version.Stop(), 0);
+    EXPECT_EQ(version.Lines(), std::vector<std::string>{std::string("telva-sim ") + TELVA_VERSION});
+    SimProcess help({"--help"});
+    EXPECT_EQ(help.Stop(), 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--bogus"}, {"--port", "many"}, {"--bind"}, {"stray"}}) {
+        SimProcess sim(args);
+        EXPECT_FALSE(sim.Listening());
+        EXPECT_EQ(sim.Stop(), 2) << args[0];
+        EXPECT_NE(sim.Err(), "") << args[0];
+    }
+}
+
+// The state file is replaced through its link, with nothing left beside it.
+TEST(SimProgramTest, TheStateFileIsWrittenThroughItsLink) {
+    const std::string folder = TempPath("telva-sim-linked-state");
+    ::mkdir(folder.c_str(), 0755);
+    const std::string image = folder + "/module.img";
+    const std::string link = folder + "/state";
+    ASSERT_EQ(::symlink("module.img", link.c_str()), 0);
+    auto model = std::make_unique<RioConfigModel>();
+    ClearModel(*model, nullptr);
+    std::strcpy(model->Cfg.TelvaName, "Linked");
+    {
+        SimProcess sim({"--bind", "127.0.111.2", "--state", link});
+        ASSERT_TRUE(sim.Listening()) << sim.Err();
+        ModuleConnection connection(ScannerModuleSetting);
+        ASSERT_EQ(connection.CheckModule(0x7F006F02u), "");
+        ASSERT_EQ(connection.StartEdits(), "");
+        ASSERT_EQ(connection.ClearRioConfig(), "");
+        ASSERT_EQ(WriteRioCfg(connection, model->Cfg), "");
+        ASSERT_EQ(connection.EndRioEdits(), "");
+        connection.Disconnect();
+        EXPECT_EQ(sim.Stop(), 0);
+        EXPECT_EQ(sim.Err().find("telva-sim: Unable"), std::string::npos) << sim.Err();
+    }
+    struct stat st = {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat(image.c_str(), &st), 0);
+    EXPECT_EQ(static_cast<std::size_t>(st.st_size), RioCfgBytes);
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] != '.' || std::strlen(entry->d_name) > 2) {
+                names.push_back(entry->d_name);
+            }
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"module.img", "state"}));
+    ::unlink(link.c_str());
+    ::unlink(image.c_str());
+    ::rmdir(folder.c_str());
 }
 
 TEST(SimProgramTest, AStateFileOfTheWrongSizeIsRefused) {
@@ -118,7 +187,7 @@ TEST(SimProgramTest, AStateFileOfTheWrongSizeIsRefused) {
     std::fclose(file);
     SimProcess sim({"--bind", "127.0.0.85", "--state", state});
     EXPECT_FALSE(sim.Listening());
-    EXPECT_EQ(sim.Stop(), 2);
+    EXPECT_EQ(sim.Stop(), 1);
     EXPECT_EQ(sim.Err(), "telva-sim: state file '" + state + "' is not a configuration image\n");
     ::unlink(state.c_str());
 }

@@ -7,6 +7,7 @@
 #include "IoView.h"
 #include "MainFrame.h"
 #include "RackEditing.h"
+#include "support/AsUnprivilegedUser.h"
 
 #include <QFile>
 #include <QMenu>
@@ -14,9 +15,19 @@
 #include <QtTest>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
+mode_t ModeOf(const QString& path) {
+    struct stat st = {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode;
+}
+
 const QString ExampleProject = TELVA_SOURCE_DIR "/examples/Press-Line-4.TelvaAbRioScan";
 
 QByteArray ReadAll(const QString& path) {
@@ -73,6 +84,9 @@ class DocumentTest : public QObject {
     void failedSaveKeepsTheOldFile();
     void failedSaveAsLeavesNoFile();
     void saveOfAVanishedFileAsksForAName();
+    void saveWritesThroughLinksAndKeepsTheMode();
+    void saveWritesFifosAndDevicesInPlace();
+    void saveToAFileTheUserMayNotWriteIsDenied();
     void closeAsksToSave();
 
   private:
@@ -349,6 +363,86 @@ void DocumentTest::saveOfAVanishedFileAsksForAName() {
     C().Frame().OnCommand(57603);
     QCOMPARE(C().Files.Titles.size(), 2);
     QVERIFY(!C().Doc().IsModified());
+}
+
+void DocumentTest::saveWritesThroughLinksAndKeepsTheMode() {
+    AddRacks(C(), 1);
+    WriteAll(Path("real.TelvaAbRioScan"), "old");
+    QVERIFY(QFile::link("real.TelvaAbRioScan", Path("link.TelvaAbRioScan")));
+    C().Files.SaveAnswers << Path("link.TelvaAbRioScan");
+    C().Frame().OnCommand(57604);
+    QVERIFY(!C().Doc().IsModified());
+    QVERIFY(S_ISLNK(ModeOf(Path("link.TelvaAbRioScan"))));
+    QVERIFY(ReadAll(Path("real.TelvaAbRioScan")).startsWith("TELVA-AB-RIO-Scanner\r\n"));
+
+    // Only root can replace a read-only file; it stays read-only then.
+    std::vector<mode_t> modes = {0600, 0640, 0755};
+    if (::geteuid() == 0) {
+        modes.push_back(0444);
+    }
+    for (mode_t mode : modes) {
+        const QString path = Path("mode.TelvaAbRioScan");
+        WriteAll(path, "old");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        C().Frame().Notify().MarkModified();
+        C().Files.SaveAnswers << path;
+        C().Frame().OnCommand(57604);
+        QVERIFY(!C().Doc().IsModified());
+        QCOMPARE(ModeOf(path), S_IFREG | mode);
+        QVERIFY(ReadAll(path).startsWith("TELVA-AB-RIO-Scanner\r\n"));
+    }
+    QCOMPARE(C().Prompter.Boxes.size(), 0u);
+}
+
+// A null device of our own stands in for /dev/null, which a save through a
+// renamed file would replace.
+void DocumentTest::saveWritesFifosAndDevicesInPlace() {
+    AddRacks(C(), 1);
+    const QString fifo = Path("pipe.TelvaAbRioScan");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    C().Files.SaveAnswers << fifo;
+    C().Frame().OnCommand(57604);
+    QVERIFY(!C().Doc().IsModified());
+    QByteArray got(8192, '\0');
+    ssize_t n = ::read(reader, got.data(), got.size());
+    ::close(reader);
+    QVERIFY(n > 0);
+    QVERIFY(got.left(n).startsWith("TELVA-AB-RIO-Scanner\r\n"));
+    QVERIFY(S_ISFIFO(ModeOf(fifo)));
+
+    const QString null = Path("null");
+    if (::mknod(QFile::encodeName(null).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        C().Frame().Notify().MarkModified();
+        C().Files.SaveAnswers << null;
+        C().Frame().OnCommand(57604);
+        QVERIFY(!C().Doc().IsModified());
+        QVERIFY(S_ISCHR(ModeOf(null)));
+    }
+    QCOMPARE(C().Prompter.Boxes.size(), 0u);
+}
+
+void DocumentTest::saveToAFileTheUserMayNotWriteIsDenied() {
+    AddRacks(C(), 1);
+    QCOMPARE(::chmod(QFile::encodeName(dir_->path()).constData(), 0777), 0);
+    const QString path = Path("locked.TelvaAbRioScan");
+    WriteAll(path, "old");
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    C().Files.SaveAnswers << path;
+    C().Prompter.Script({MsgAnswer::Ok});
+    {
+        AsUnprivilegedUser nobody;
+        QVERIFY(nobody.Active());
+        C().Frame().OnCommand(57604);
+    }
+    QCOMPARE(C().Prompter.Boxes.size(), 1u);
+    QCOMPARE(C().Prompter.Boxes[0].Text,
+             std::string("Access to locked.TelvaAbRioScan was denied."));
+    QCOMPARE(C().Prompter.Boxes[0].Caption, std::string("Corvane"));
+    QCOMPARE(ReadAll(path), QByteArray("old"));
+    QVERIFY(C().Doc().IsModified());
+    QVERIFY(C().Doc().PathName().isEmpty());
 }
 
 void DocumentTest::closeAsksToSave() {

@@ -1,0 +1,53 @@
+#include "DownloadReadiness.h"
+
+#include "Addressing.h"
+#include "FormatText.h"
+#include "ProjectTemplateCheck.h"
+#include "RioConfigModel.h"
+#include "TemplateLoader.h"
+
+namespace {
+
+std::string BtWho(unsigned btIndex) {
+    return FormatText("BT Module %02o %u %u", BtRack(btIndex), BtIoGroup(btIndex), BtSlot(btIndex));
+}
+
+void AddUnmapped(const MapEntry& entry, const std::string& who, std::vector<std::string>& out) {
+    if (entry.InpBlk == NotMapped) {
+        out.push_back(who + " Input Not Mapped");
+    }
+    if (entry.OutBlk == NotMapped) {
+        out.push_back(who + " Output Not Mapped");
+    }
+}
+
+std::string WithoutLineEnd(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> FindDownloadProblems(const RioConfigModel& model,
+                                              const std::string& templatesDir, BtModTemplate& tpl) {
+    std::vector<std::string> problems;
+    for (unsigned rack = 0; rack < RackCount; ++rack) {
+        if (model.RackGrpMask[rack] != 0) {
+            AddUnmapped(model.Cfg.RackMapTbl[rack], FormatText("Rack %02o", rack), problems);
+        }
+    }
+    for (unsigned bt = 0; bt < BtCount; ++bt) {
+        if (!IsBtPresent(model, bt)) {
+            continue;
+        }
+        AddUnmapped(model.Cfg.BtMapTbl[bt], BtWho(bt), problems);
+        std::string error = LoadBtModTemplate(templatesDir, ModuleTypeName(model, bt), tpl);
+        if (!error.empty()) {
+            problems.push_back(BtWho(bt) + ": " + WithoutLineEnd(error) + " (templates folder '" +
+                               templatesDir + "')");
+        }
+    }
+    return problems;
+}
