@@ -1,6 +1,7 @@
 #include "BlockMapping.h"
 
 #include "Addressing.h"
+#include "BtLocationText.h"
 #include "ChangeNotifications.h"
 #include "Prompter.h"
 
@@ -200,7 +201,7 @@ std::string RebuildRackGroups(RioConfigModel& model, unsigned rack) {
 }
 
 std::string BtWho(unsigned i) {
-    return Format("BT Module %02o %u %u", BtRack(i), BtIoGroup(i), BtSlot(i));
+    return BtLocationText(i);
 }
 
 } // namespace
