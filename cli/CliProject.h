@@ -17,5 +17,7 @@ std::unique_ptr<RioConfigModel> MakeProjectModel();
 bool LoadProject(CliContext& ctx, const std::string& path, RioConfigModel& model);
 
 // Writes the project in the project-file format to path, atomically, or to
-// standard output when path is empty. Failures are shown.
+// standard output when path is empty. A project the file could not give
+// back (ProjectSaveRefusal) is refused before anything is written. Failures
+// are shown.
 bool SaveProject(CliContext& ctx, const RioConfigModel& model, const std::string& path);

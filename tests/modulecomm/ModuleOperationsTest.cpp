@@ -6,10 +6,13 @@
 #include "CModCfgDlg.h"
 #include "CfgPacking.h"
 #include "ProjectFileReader.h"
+#include "ProjectFileWriter.h"
+#include "ProjectSaveCheck.h"
 #include "RackEditing.h"
 #include "RioCfgTransfer.h"
 #include "SimRunner.h"
 #include "support/ModelInvariants.h"
+#include "support/ProjectDifference.h"
 #include "support/RecordingShell.h"
 
 #include <gtest/gtest.h>
@@ -607,4 +610,45 @@ TEST_F(ModuleOperationsTest, ASecondDownloadAfterEditsIsAcceptedAndReadsBackByte
         EXPECT_EQ(prompter.Boxes, std::vector<RecordedBox>{}) << c.What;
         EXPECT_EQ(std::memcmp(&model->Cfg, &sent->Cfg, sizeof(RioCfg)), 0) << c.What;
     }
+}
+
+TEST_F(ModuleOperationsTest, AnUploadKeepsUnknownCodesAsThreeAndSavesReopensAndDownloadsThem) {
+    SimRunner sim(Block11Text(7), Module());
+    LoadProject(ThreeAutoModules, true);
+    ASSERT_EQ(PackCfgData(*model), "");
+    model->Cfg.BaudCode = 7;
+    model->Cfg.BtMod[Ai8Slot].Mode = 200; // no longer packed: its words stay unread
+    model->Cfg.BtMod[Ao4Slot].Mode = 3;
+    std::memcpy(sim.Module().Image.data(), &model->Cfg, sizeof(RioCfg));
+    StampImage(sim.Module().Image);
+    ClearModel(*model, nullptr);
+
+    app.TelvaIp = Block11(7);
+    auto context = Context();
+    UploadConfiguration(context);
+    ASSERT_EQ(prompter.Boxes, std::vector<RecordedBox>{});
+    EXPECT_EQ(model->Cfg.BaudCode, BaudUnknown);
+    EXPECT_EQ(model->Cfg.BtMod[Ai8Slot].Mode, BtModeUnknown);
+    EXPECT_EQ(model->Cfg.BtMod[Ao4Slot].Mode, BtModeUnknown);
+
+    // Saved and reopened, the project is the one uploaded...
+    ASSERT_EQ(ProjectSaveRefusal(*model), "");
+    std::ostringstream file;
+    WriteProjectFile(*model, file);
+    auto reopened = MakeEmptyModel();
+    std::istringstream in(file.str());
+    ProjectReadError error;
+    ASSERT_TRUE(ParseProjectStream(*reopened, in, error)) << error.Text;
+    EXPECT_EQ(ProjectDifference(*reopened, *model), "");
+
+    // ...and downloads again with the codes as they now stand.
+    std::swap(model, reopened);
+    DownloadConfiguration(context);
+    EXPECT_EQ(prompter.Boxes, std::vector<RecordedBox>{});
+    EXPECT_EQ(ImageSum(sim.Module().Image), 0u);
+    RioCfg stored;
+    std::memcpy(&stored, sim.Module().Image.data(), sizeof stored);
+    EXPECT_EQ(stored.BaudCode, BaudUnknown);
+    EXPECT_EQ(stored.BtMod[Ai8Slot].Mode, BtModeUnknown);
+    EXPECT_EQ(stored.BtMod[Ao4Slot].Mode, BtModeUnknown);
 }
