@@ -158,7 +158,7 @@ TEST(CfgPacking, UnpackRefusesImagesThatRunPastThePool) {
 
 namespace {
 
-struct ModuleSpec {
+struct ModuleShape {
     unsigned Bt;
     std::uint8_t Mode;
     std::uint8_t CfgLen;
@@ -166,8 +166,8 @@ struct ModuleSpec {
 };
 
 // Modules as the properties dialog leaves them: a type, lengths, mapped both ways.
-void AddModules(RioConfigModel& m, std::initializer_list<ModuleSpec> modules) {
-    for (const ModuleSpec& s : modules) {
+void AddModules(RioConfigModel& m, std::initializer_list<ModuleShape> modules) {
+    for (const ModuleShape& s : modules) {
         DefineModule(m, s.Bt, s.Mode, s.CfgLen);
         BtModRec& rec = m.Cfg.BtMod[s.Bt];
         rec.BtFlags |= s.Flags;
@@ -186,7 +186,7 @@ TEST(CfgPacking, ASecondPackAfterEditsGivesTheImageOfTheEditedProjectAlone) {
     // its record and offsets, a mode switch the earlier CfgDataOfs, a type
     // taken over from a module the bytes after its end. The image packed
     // afterwards must be the one of the edited project built afresh.
-    const std::initializer_list<ModuleSpec> before = {
+    const std::initializer_list<ModuleShape> before = {
         {17, BtModeAuto, 4, BtFlagCfgForce}, {40, BtModeAuto, 3, 0}, {50, BtModeAuto, 2, 0}};
     struct Case {
         const char* what;
