@@ -6,6 +6,7 @@
 #include "CliOutput.h"
 #include "ProjectFileReader.h"
 #include "ProjectFileWriter.h"
+#include "ProjectSaveCheck.h"
 
 #include <cerrno>
 #include <cstring>
@@ -80,6 +81,11 @@ bool LoadProject(CliContext& ctx, const std::string& path, RioConfigModel& model
 }
 
 bool SaveProject(CliContext& ctx, const RioConfigModel& model, const std::string& path) {
+    const std::string refusal = ProjectSaveRefusal(model);
+    if (!refusal.empty()) {
+        TellDocumentError(ctx, refusal);
+        return false;
+    }
     std::ostringstream text;
     WriteProjectFile(model, text);
     return WriteOutput(ctx, path, text.view());

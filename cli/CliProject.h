@@ -17,6 +17,8 @@ std::unique_ptr<RioConfigModel> MakeProjectModel();
 bool LoadProject(CliContext& ctx, const std::string& path, RioConfigModel& model);
 
 // Writes the project in the project-file format to path through
-// WriteOutput: atomically, or to standard output for "" and "-". Failures
+// WriteOutput: atomically, or to standard output for "" and "-". A project
+// the file could not give back (ProjectSaveRefusal) is refused before
+// anything is written. Failures
 // are shown.
 bool SaveProject(CliContext& ctx, const RioConfigModel& model, const std::string& path);

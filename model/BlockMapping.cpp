@@ -1,6 +1,7 @@
 #include "BlockMapping.h"
 
 #include "Addressing.h"
+#include "BtLocationText.h"
 #include "ChangeNotifications.h"
 #include "Prompter.h"
 
@@ -200,7 +201,7 @@ std::string RebuildRackGroups(RioConfigModel& model, unsigned rack) {
 }
 
 std::string BtWho(unsigned i) {
-    return Format("BT Module %02o %u %u", BtRack(i), BtIoGroup(i), BtSlot(i));
+    return BtLocationText(i);
 }
 
 } // namespace
@@ -438,6 +439,17 @@ std::string RebuildDerivedTables(RioConfigModel& model, ChangeNotifications& not
     model.Cfg.TelvaName[NameChars - 1] = '\0';
     for (BtModRec& rec : model.Cfg.BtMod) {
         rec.Type[TypeChars - 1] = '\0';
+    }
+    // Codes beyond the known ones all become the one unknown code the
+    // project file holds ("????", "????????"), so that what is taken over
+    // saves, reopens and downloads again as it stands.
+    if (model.Cfg.BaudCode > BaudUnknown) {
+        model.Cfg.BaudCode = BaudUnknown;
+    }
+    for (BtModRec& rec : model.Cfg.BtMod) {
+        if ((rec.BtFlags & BtFlagPresent) != 0 && rec.Mode > BtModeUnknown) {
+            rec.Mode = BtModeUnknown;
+        }
     }
     std::memset(model.RackGrpMask, 0, sizeof model.RackGrpMask);
     std::memset(model.SegGrpMask, 0, sizeof model.SegGrpMask);

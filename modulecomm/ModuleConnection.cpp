@@ -67,31 +67,40 @@ std::string ModuleConnection::Connect(std::uint32_t address, int budgetMs) {
     Disconnect();
     socket_.Create(); // a failure shows in the connect that follows
     const std::string text = DottedAddress(address);
-    int lastError = 0;
+    int error = SockErrWouldBlock; // what a budget too small for any attempt reports
+    bool attempted = false;
     while (budgetMs > 0) {
-        int error = socket_.Connect(text.c_str(), ModulePort);
+        error = socket_.Connect(text.c_str(), ModulePort);
+        attempted = true;
         budgetMs -= ConnectStepMs;
-        if (error == 0) {
-            return "";
-        }
-        if (error == SockErrIsConnected) {
-            connectedAddress_ = address;
-            return "";
-        }
-        if (error == SockErrInvalidArgument) {
-            return "Unable to Connect to TELVA Module (Check IP Configuration)";
-        }
         if (error != SockErrWouldBlock) {
-            return CommFormat("TCP Connect Error=%s (%u)\r\n", SocketErrorText(error).c_str(),
-                              static_cast<unsigned>(error));
+            break;
         }
-        lastError = error;
-        if (budgetMs > 0) {
-            socket_.WaitWritable(ConnectStepMs);
-        }
+        // Every step is waited out, the last one too: the budget is the time
+        // the connect is given, not the time within which attempts start.
+        socket_.WaitWritable(ConnectStepMs);
     }
-    return CommFormat("TCP Connect Timeout, Error=%s (%u)\r\n", SocketErrorText(lastError).c_str(),
-                      static_cast<unsigned>(lastError));
+    if (attempted && error == SockErrWouldBlock) {
+        // No attempt follows the last step: a connect that completed in it counts.
+        const int result = socket_.ConnectResult();
+        error = result == 0 ? SockErrIsConnected : result;
+    }
+    if (error == 0) {
+        return "";
+    }
+    if (error == SockErrIsConnected) {
+        connectedAddress_ = address;
+        return "";
+    }
+    if (error == SockErrInvalidArgument) {
+        return "Unable to Connect to TELVA Module (Check IP Configuration)";
+    }
+    if (error != SockErrWouldBlock) {
+        return CommFormat("TCP Connect Error=%s (%u)\r\n", SocketErrorText(error).c_str(),
+                          static_cast<unsigned>(error));
+    }
+    return CommFormat("TCP Connect Timeout, Error=%s (%u)\r\n", SocketErrorText(error).c_str(),
+                      static_cast<unsigned>(error));
 }
 
 std::string ModuleConnection::ExecuteCommand(std::span<std::uint8_t> request,
@@ -211,10 +220,8 @@ std::string ModuleConnection::CheckModule(std::uint32_t address) {
         }
         connectedAddress_ = address;
     }
-    std::uint8_t request[BrmHeaderBytes];
-    WriteHeader(request, RequestHeader(CmdReadModuleInfo, 0));
     std::uint8_t reply[ReplyBytesModuleInfo];
-    std::string error = ExecuteCommand(request, reply, CommandTimeoutMs);
+    std::string error = ReadCommand(CmdReadModuleInfo, "ReadModuleInfo", reply);
     if (!error.empty()) {
         std::memset(&info_, 0, sizeof info_);
         return error;
@@ -228,6 +235,24 @@ std::string ModuleConnection::CheckModule(std::uint32_t address) {
         return moduleType_.OtherTypeFoundText;
     }
     return moduleType_.NotFoundText;
+}
+
+std::string ModuleConnection::ReadCommand(std::uint16_t cmd, const char* name,
+                                          std::span<std::uint8_t> reply) {
+    std::uint8_t request[BrmHeaderBytes];
+    WriteHeader(request, RequestHeader(cmd, 0));
+    std::string error = ExecuteCommand(request, reply, CommandTimeoutMs);
+    if (!error.empty()) {
+        return error;
+    }
+    // A reply completes at its own Len: one shorter than the command's
+    // record would leave part of the record unread, to be shown as zeros.
+    const unsigned length = ReadHeader(reply.data()).Len;
+    if (length != reply.size()) {
+        return CommFormat("%s: Reply of %u Bytes Too Short (Expected %u)", name, length,
+                          static_cast<unsigned>(reply.size()));
+    }
+    return "";
 }
 
 std::string ModuleConnection::BareCommand(std::uint16_t cmd) {
@@ -258,10 +283,8 @@ std::string ModuleConnection::ClearDiagCounters() {
 }
 
 std::string ModuleConnection::ReadHeardDropConfig(std::uint8_t (&config)[HeardDropConfigBytes]) {
-    std::uint8_t request[BrmHeaderBytes];
-    WriteHeader(request, RequestHeader(CmdReadHeardDrops, 0));
     std::uint8_t reply[ReplyBytesHeardDrops];
-    std::string error = ExecuteCommand(request, reply, CommandTimeoutMs);
+    std::string error = ReadCommand(CmdReadHeardDrops, "ReadHeardDrops", reply);
     if (error.empty()) {
         std::memcpy(config, reply + BrmHeaderBytes, HeardDropConfigBytes);
     }
@@ -269,10 +292,8 @@ std::string ModuleConnection::ReadHeardDropConfig(std::uint8_t (&config)[HeardDr
 }
 
 std::string ModuleConnection::ReadGlobalDiag(std::uint8_t* record) {
-    std::uint8_t request[BrmHeaderBytes];
-    WriteHeader(request, RequestHeader(CmdReadGlobalDiag, 0));
     std::uint8_t reply[ReplyBytesGlobalDiag];
-    std::string error = ExecuteCommand(request, reply, CommandTimeoutMs);
+    std::string error = ReadCommand(CmdReadGlobalDiag, "ReadGlobalDiag", reply);
     if (error.empty()) {
         std::memcpy(record, reply + BrmHeaderBytes, GlobalDiagBytes);
     }

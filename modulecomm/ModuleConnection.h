@@ -57,6 +57,9 @@ class ModuleConnection {
 
   private:
     std::string BareCommand(std::uint16_t cmd);
+    // A command without payload whose reply carries a record filling reply
+    // exactly; a shorter reply is refused with a text naming the command.
+    std::string ReadCommand(std::uint16_t cmd, const char* name, std::span<std::uint8_t> reply);
     std::string SendRequest(const std::uint8_t* bytes, std::size_t length, int timeoutMs);
     std::string ReceiveReply(std::span<std::uint8_t> reply, bool examineStatus, int timeoutMs);
 

@@ -39,6 +39,12 @@ std::uint32_t RioCfgChecksum(const RioCfg& cfg) {
     return sum;
 }
 
+void StampRioCfg(RioCfg& cfg) {
+    cfg.CfgCheck = CfgCheckPattern;
+    cfg.CfgSum = 0;
+    cfg.CfgSum = 0u - RioCfgChecksum(cfg);
+}
+
 std::size_t RioCfgTransferBytes(const RioCfg& cfg) {
     return RioCfgFixedBytes + 2 * std::size_t{cfg.CfgWordCount};
 }
@@ -48,9 +54,7 @@ std::string WriteRioCfg(ModuleConnection& connection, RioCfg& cfg) {
     if (!error.empty()) {
         return error;
     }
-    cfg.CfgCheck = CfgCheckPattern;
-    cfg.CfgSum = 0;
-    cfg.CfgSum = 0u - RioCfgChecksum(cfg);
+    StampRioCfg(cfg);
 
     const std::uint8_t* image = ImageBytes(cfg);
     const std::size_t total = RioCfgTransferBytes(cfg);

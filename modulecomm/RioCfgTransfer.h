@@ -17,6 +17,9 @@ std::uint32_t RioCfgChecksum(const RioCfg& cfg);
 // Bytes of the image that travel: the fixed part and the used pool words.
 std::size_t RioCfgTransferBytes(const RioCfg& cfg);
 
+// Sets CfgCheck to the pattern and CfgSum so that the whole image sums to 0.
+void StampRioCfg(RioCfg& cfg);
+
 // Stamps CfgCheck and CfgSum into cfg, then sends it. The caller packs the
 // configuration words first. On failure the chunks already sent stay sent.
 std::string WriteRioCfg(ModuleConnection& connection, RioCfg& cfg);

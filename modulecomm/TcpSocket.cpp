@@ -51,6 +51,22 @@ int TcpSocket::Connect(const char* dottedAddress, std::uint16_t port) {
     return ConnectErrorFromErrno(errno);
 }
 
+int TcpSocket::ConnectResult() {
+    if (fd_ < 0) {
+        return SocketErrorFromErrno(EBADF);
+    }
+    pollfd entry{fd_, POLLOUT, 0};
+    if (::poll(&entry, 1, 0) <= 0) {
+        return SockErrWouldBlock;
+    }
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
+        return SocketErrorFromErrno(errno);
+    }
+    return error == 0 ? 0 : ConnectErrorFromErrno(error);
+}
+
 namespace {
 
 bool WaitFor(int fd, short events, int timeoutMs) {

@@ -24,6 +24,10 @@ class TcpSocket {
     // still under way; SockErrIsConnected = an earlier attempt completed.
     int Connect(const char* dottedAddress, std::uint16_t port);
 
+    // Without starting another attempt: how the connect under way stands.
+    // 0 = connected; SockErrWouldBlock = still under way; else its error.
+    int ConnectResult();
+
     // Wait at most timeoutMs for the socket to become writable (a pending
     // connect finished or failed) or readable (data or end of stream).
     // True when it did; false on timeout.

@@ -4,6 +4,7 @@
 #include "BtModLineParser.h"
 
 #include "Addressing.h"
+#include "CodeTexts.h"
 #include "FormatText.h"
 #include "LineFields.h"
 #include "LineTokenizer.h"
@@ -30,6 +31,10 @@ std::string ParseMode(char*& c, BtModRec& rec) {
     } else if (StartsWithKeyword(c, "Manual")) {
         rec.Mode = BtModeManual;
         c += 6;
+    } else if (StartsWithKeyword(c, ModeText(BtModeUnknown))) {
+        // How the writer gives a mode it has no text for: read back as 3.
+        rec.Mode = BtModeUnknown;
+        c += 8;
     } else {
         return FormatText("BT Module Mode Invalid '%s' (Auto, SemiAuto, Manual)", c);
     }

@@ -4,6 +4,7 @@
 #include "BlockMapping.h"
 #include "BtModLineParser.h"
 #include "ChangeNotifications.h"
+#include "CodeTexts.h"
 #include "FormatText.h"
 #include "LineFields.h"
 #include "LineTokenizer.h"
@@ -43,8 +44,10 @@ std::string ParseBaud(RioConfigModel& model, char* c) {
         return error;
     }
     SkipBlanks(c);
-    static const char* const texts[] = {"57k", "115k", "230k"};
-    for (std::uint8_t code = 0; code < 3; ++code) {
+    // "????" is how the writer gives a code it has no text for; it reads
+    // back as 3, the one code the file keeps for them all.
+    const char* const texts[] = {"57k", "115k", "230k", BaudText(BaudUnknown)};
+    for (std::uint8_t code = 0; code < 4; ++code) {
         if (StartsWithKeyword(c, texts[code])) {
             model.Cfg.BaudCode = code;
             return {};

@@ -108,6 +108,10 @@ void SkipToQuote(char*& cursor) {
     cursor = p;
 }
 
+bool CanStandBetweenQuotes(std::string_view text) {
+    return text.find_first_of(std::string_view("\"\n\0", 3)) == std::string_view::npos;
+}
+
 void SkipToBracket(char*& cursor) {
     char* p = cursor;
     while (*p != '\0' && *p != ']') {

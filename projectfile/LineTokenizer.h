@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Blank, tab, LF, VT, FF and CR (9 to 13).
 inline bool IsLineBlank(char c) {
@@ -29,6 +30,10 @@ inline void SkipBlanks(char*& cursor) {
 
 // Moves until the cursor stands on a double quote or on the end of the line.
 void SkipToQuote(char*& cursor);
+
+// Whether a quoted field gives the text back whole: SkipToQuote ends it at a
+// double quote, and a line feed (or NUL) ends the line it stands on.
+bool CanStandBetweenQuotes(std::string_view text);
 
 // Moves until the cursor stands on "]" or on the end of the line.
 void SkipToBracket(char*& cursor);

@@ -4,6 +4,7 @@
 #include "BlockMapping.h"
 #include "ChangeNotifications.h"
 #include "FormatText.h"
+#include "LineTokenizer.h"
 #include "PlatformNotices.h"
 #include "ProjectTemplateCheck.h"
 #include "Prompter.h"
@@ -61,6 +62,15 @@ void ListTypes(CModCfgDlg& dlg, Prompter& prompter) {
                          "Load BT Module Templates", MsgButtons::Ok, MsgIcon::Exclamation);
             continue;
         }
+        // The project file quotes the type: a module of this type would be
+        // saved as a line that never reads back.
+        if (!CanStandBetweenQuotes(name)) {
+            prompter.Ask(FormatText("BT Module Template File Name '%s' Invalid (no '\"' or "
+                                    "line break)",
+                                    name.c_str()),
+                         "Load BT Module Templates", MsgButtons::Ok, MsgIcon::Exclamation);
+            continue;
+        }
         dlg.Types.push_back(name);
     }
 }
@@ -98,8 +108,8 @@ void FreeChangedSide(RioConfigModel& model, Dir dir, unsigned oldLength, bool re
 } // namespace
 
 std::string ModCfgDlgTitle(unsigned btIndex) {
-    return FormatText("I/O Module Properties - R%02o_G%o_S%o", BtRack(btIndex),
-                         BtIoGroup(btIndex), BtSlot(btIndex));
+    return FormatText("I/O Module Properties - R%02o_G%o_S%o", BtRack(btIndex), BtIoGroup(btIndex),
+                      BtSlot(btIndex));
 }
 
 bool IsTypeSelected(const CModCfgDlg& dlg) {

@@ -5,6 +5,7 @@
 #include "IoView.h"
 #include "MainFrame.h"
 #include "ProjectFileIo.h"
+#include "ProjectSaveCheck.h"
 #include "RioConfigModel.h"
 
 #include <QFile>
@@ -256,6 +257,15 @@ bool CMyCorvaneDoc::OnFileSaveAs() {
 }
 
 bool CMyCorvaneDoc::DoSave(const QString& path) {
+    // A project the file could not give back is not written at all, before
+    // any file name is asked for; the document stays modified.
+    if (frame_) {
+        const std::string refusal = ProjectSaveRefusal(frame_->Model());
+        if (!refusal.empty()) {
+            ShowFileError(QString::fromStdString(refusal));
+            return false;
+        }
+    }
     QString target = path;
     if (target.isEmpty()) {
         const QString suggested = pathName_.isEmpty() ? QString(UntitledName) : pathName_;

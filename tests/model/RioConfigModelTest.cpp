@@ -155,3 +155,147 @@ TEST(CfgPacking, UnpackRefusesImagesThatRunPastThePool) {
         EXPECT_EQ(model->CfgDataTbl[5][0], 500) << c.what << ": table must stay untouched";
     }
 }
+
+namespace {
+
+struct ModuleShape {
+    unsigned Bt;
+    std::uint8_t Mode;
+    std::uint8_t CfgLen;
+    std::uint32_t Flags;
+};
+
+// Modules as the properties dialog leaves them: a type, lengths, mapped both ways.
+void AddModules(RioConfigModel& m, std::initializer_list<ModuleShape> modules) {
+    for (const ModuleShape& s : modules) {
+        DefineModule(m, s.Bt, s.Mode, s.CfgLen);
+        BtModRec& rec = m.Cfg.BtMod[s.Bt];
+        rec.BtFlags |= s.Flags;
+        std::strcpy(rec.Type, "AI8-VI");
+        rec.BtrLen = 8;
+        rec.BtwLen = 1;
+        rec.BtrTme = 100;
+        m.Cfg.BtMapTbl[s.Bt] = MapEntry{1, static_cast<std::uint8_t>(s.Bt), 2, 7};
+    }
+}
+
+} // namespace
+
+TEST(CfgPacking, ASecondPackAfterEditsGivesTheImageOfTheEditedProjectAlone) {
+    // Each edit leaves behind what its command leaves: a deleted module keeps
+    // its record and offsets, a mode switch the earlier CfgDataOfs, a type
+    // taken over from a module the bytes after its end. The image packed
+    // afterwards must be the one of the edited project built afresh.
+    const std::initializer_list<ModuleShape> before = {
+        {17, BtModeAuto, 4, BtFlagCfgForce}, {40, BtModeAuto, 3, 0}, {50, BtModeAuto, 2, 0}};
+    struct Case {
+        const char* what;
+        void (*edit)(RioConfigModel&);
+        void (*fresh)(RioConfigModel&);
+    } cases[] = {
+        {"a module deleted",
+         [](RioConfigModel& m) {
+             m.Cfg.BtMod[40].BtFlags = 0;
+             m.Cfg.BtMapTbl[40].InpBlk = NotMapped;
+             m.Cfg.BtMapTbl[40].OutBlk = NotMapped;
+         },
+         [](RioConfigModel& m) {
+             AddModules(m, {{17, BtModeAuto, 4, BtFlagCfgForce}, {50, BtModeAuto, 2, 0}});
+         }},
+        {"a module switched to Manual",
+         [](RioConfigModel& m) {
+             m.Cfg.BtMod[17].Mode = BtModeManual;
+             m.Cfg.BtMod[17].CfgLen = 0;
+         },
+         [](RioConfigModel& m) {
+             AddModules(m,
+                        {{17, BtModeManual, 0, 0}, {40, BtModeAuto, 3, 0}, {50, BtModeAuto, 2, 0}});
+         }},
+        {"a module switched to SemiAuto",
+         [](RioConfigModel& m) { m.Cfg.BtMod[17].Mode = BtModeSemiAuto; },
+         [](RioConfigModel& m) {
+             AddModules(m, {{17, BtModeSemiAuto, 4, BtFlagCfgForce},
+                            {40, BtModeAuto, 3, 0},
+                            {50, BtModeAuto, 2, 0}});
+         }},
+        {"a shorter CfgLen", [](RioConfigModel& m) { m.Cfg.BtMod[40].CfgLen = 1; },
+         [](RioConfigModel& m) {
+             AddModules(m, {{17, BtModeAuto, 4, BtFlagCfgForce},
+                            {40, BtModeAuto, 1, 0},
+                            {50, BtModeAuto, 2, 0}});
+         }},
+        {"an input unmapped", [](RioConfigModel& m) { m.Cfg.BtMapTbl[50].InpBlk = NotMapped; },
+         [](RioConfigModel& m) {
+             AddModules(m, {{17, BtModeAuto, 4, BtFlagCfgForce},
+                            {40, BtModeAuto, 3, 0},
+                            {50, BtModeAuto, 2, 0}});
+             m.Cfg.BtMapTbl[50].InpBlk = NotMapped;
+             m.Cfg.BtMapTbl[50].InpOfs = NotMapped;
+         }},
+        {"a shorter type over a longer one",
+         [](RioConfigModel& m) { std::memcpy(m.Cfg.BtMod[50].Type, "TC8", 4); },
+         [](RioConfigModel& m) {
+             AddModules(m, {{17, BtModeAuto, 4, BtFlagCfgForce},
+                            {40, BtModeAuto, 3, 0},
+                            {50, BtModeAuto, 2, 0}});
+             std::memset(m.Cfg.BtMod[50].Type, 0, TypeChars);
+             std::strcpy(m.Cfg.BtMod[50].Type, "TC8");
+         }},
+    };
+    for (const Case& c : cases) {
+        auto edited = MakeEmptyModel();
+        AddModules(*edited, before);
+        ASSERT_EQ(PackCfgData(*edited), "");
+        ASSERT_EQ(edited->Cfg.CfgWordCount, 9);
+        c.edit(*edited);
+        ASSERT_EQ(PackCfgData(*edited), "") << c.what;
+
+        auto fresh = MakeEmptyModel();
+        c.fresh(*fresh);
+        ASSERT_EQ(PackCfgData(*fresh), "");
+
+        const RioCfg& cfg = edited->Cfg;
+        for (unsigned w = cfg.CfgWordCount; w < PackedCfgWords; ++w) {
+            ASSERT_EQ(cfg.PackedCfgData[w], 0) << c.what << ": pool word " << w;
+        }
+        EXPECT_EQ(std::memcmp(&edited->Cfg, &fresh->Cfg, sizeof(RioCfg)), 0) << c.what;
+    }
+}
+
+TEST(CfgPacking, UnpackLeavesNoRowOfTheProjectBefore) {
+    auto model = MakeEmptyModel();
+    DefineModule(*model, 17, BtModeAuto, 2);
+    ASSERT_EQ(PackCfgData(*model), "");
+    // The rows still hold an earlier project's words: a Manual module, an empty slot.
+    DefineModule(*model, 20, BtModeManual, 5);
+    model->CfgDataTbl[33][0] = 0x3333;
+    model->CfgDataTbl[17][2] = 0x1717;
+
+    ASSERT_EQ(UnpackCfgData(*model), "");
+    EXPECT_EQ(model->CfgDataTbl[17][0], 1700);
+    EXPECT_EQ(model->CfgDataTbl[17][1], 1701);
+    EXPECT_EQ(model->CfgDataTbl[17][2], 0);
+    EXPECT_EQ(model->CfgDataTbl[20][0], 0);
+    EXPECT_EQ(model->CfgDataTbl[33][0], 0);
+}
+
+TEST(CfgPacking, UnpackRefusalsNameTheModuleByRackGroupAndSlot) {
+    struct Case {
+        unsigned bt;
+        std::uint16_t wordCount;
+        std::uint16_t ofs;
+        std::uint8_t len;
+        const char* text;
+    } cases[] = {
+        {BtIndex(012, 3, 1), 32768, 0, 65, "BT Module 12 3 1 has CfgLen 65 (0-64)"},
+        {BtIndex(076, 7, 1), 10, 9, 2,
+         "BT Module 76 7 1 configuration words (9+2) run past the configuration word count 10"},
+    };
+    for (const Case& c : cases) {
+        auto model = MakeEmptyModel();
+        DefineModule(*model, c.bt, BtModeAuto, c.len);
+        model->Cfg.CfgWordCount = c.wordCount;
+        model->Cfg.BtMod[c.bt].CfgDataOfs = c.ofs;
+        EXPECT_EQ(UnpackCfgData(*model), c.text);
+    }
+}

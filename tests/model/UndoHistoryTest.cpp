@@ -2,7 +2,7 @@
 #include "CTelvaAbRioCfgDlg.h"
 #include "CfgPacking.h"
 #include "ModelFixture.h"
-#include "support/ProjectCompare.h"
+#include "support/ModelStateCompare.h"
 
 #include <functional>
 #include <random>
@@ -140,7 +140,7 @@ TEST_F(UndoHistoryTest, EveryEditIsUndoneAndRedoneExactly) {
 
         history.Begin(Point(2));
         operation.Run(*this);
-        ASSERT_NE(ProjectDifference(m(), *before), "");
+        ASSERT_NE(ModelStateDifference(m(), *before), "");
         ASSERT_TRUE(history.Record(operation.Name, m(), Point(3), true));
         const auto after = Copy();
         EXPECT_EQ(history.UndoLabel(), operation.Name);
@@ -148,23 +148,23 @@ TEST_F(UndoHistoryTest, EveryEditIsUndoneAndRedoneExactly) {
 
         UndoPoint point = Point(99);
         ASSERT_TRUE(history.Undo(m(), point));
-        EXPECT_EQ(ProjectDifference(m(), *before), "");
+        EXPECT_EQ(ModelStateDifference(m(), *before), "");
         EXPECT_EQ(CheckModelInvariants(m()), "");
         EXPECT_EQ(point.Tree.CurrentItemId, 2u);
         EXPECT_EQ(history.UndoLabel(), "");
         EXPECT_EQ(history.RedoLabel(), operation.Name);
 
         ASSERT_TRUE(history.Redo(m(), point));
-        EXPECT_EQ(ProjectDifference(m(), *after), "");
+        EXPECT_EQ(ModelStateDifference(m(), *after), "");
         EXPECT_EQ(CheckModelInvariants(m()), "");
         EXPECT_EQ(point.Tree.CurrentItemId, 3u);
         EXPECT_FALSE(history.Redo(m(), point));
 
         // Once more down and up: the record serves both ways any number of times.
         ASSERT_TRUE(history.Undo(m(), point));
-        EXPECT_EQ(ProjectDifference(m(), *before), "");
+        EXPECT_EQ(ModelStateDifference(m(), *before), "");
         ASSERT_TRUE(history.Redo(m(), point));
-        EXPECT_EQ(ProjectDifference(m(), *after), "");
+        EXPECT_EQ(ModelStateDifference(m(), *after), "");
     }
 }
 
@@ -282,12 +282,12 @@ TEST_F(UndoHistoryTest, OldestStepsGoWhenTheBudgetIsReached) {
     while (limited.Undo(m(), point)) {
     }
     // Back to where the oldest kept step began: racks 00..06.
-    EXPECT_EQ(ProjectDifference(m(), *states[6]), "");
+    EXPECT_EQ(ModelStateDifference(m(), *states[6]), "");
     EXPECT_EQ(point.Tree.CurrentItemId, 6u);
     EXPECT_FALSE(limited.IsAtSaved()); // the opened state is out of reach
     while (limited.Redo(m(), point)) {
     }
-    EXPECT_EQ(ProjectDifference(m(), *states[9]), "");
+    EXPECT_EQ(ModelStateDifference(m(), *states[9]), "");
 }
 
 // 500 random edits, undos and redos over a small project; after each the
@@ -297,7 +297,7 @@ TEST_F(UndoHistoryTest, RandomEditsUndoneToTheStartGiveTheOpenedProject) {
     BuildProject();
     const auto opened = Copy();
     history.Reset(m(), Point(0));
-    std::vector<std::uint64_t> digests{ProjectDigest(m())};
+    std::vector<std::uint64_t> digests{ModelStateDigest(m())};
     std::mt19937 random(18);
     auto pick = [&random](unsigned n) {
         return static_cast<unsigned>(std::uniform_int_distribution<unsigned>(0, n - 1)(random));
@@ -385,11 +385,11 @@ TEST_F(UndoHistoryTest, RandomEditsUndoneToTheStartGiveTheOpenedProject) {
             edits[choice]();
             if (history.Record("Edit", m(), Point(0), true)) {
                 digests.resize(history.UndoCount());
-                digests.push_back(ProjectDigest(m()));
+                digests.push_back(ModelStateDigest(m()));
             }
         }
         ASSERT_EQ(history.StepCount() + 1, digests.size()) << "action " << action;
-        ASSERT_EQ(ProjectDigest(m()), digests[history.UndoCount()]) << "action " << action;
+        ASSERT_EQ(ModelStateDigest(m()), digests[history.UndoCount()]) << "action " << action;
         ASSERT_EQ(CheckModelInvariants(m()), "") << "action " << action;
     }
     EXPECT_GT(undos, 50u);
@@ -399,6 +399,6 @@ TEST_F(UndoHistoryTest, RandomEditsUndoneToTheStartGiveTheOpenedProject) {
     UndoPoint point;
     while (history.Undo(m(), point)) {
     }
-    EXPECT_EQ(ProjectDifference(m(), *opened), "");
+    EXPECT_EQ(ModelStateDifference(m(), *opened), "");
     EXPECT_TRUE(history.IsAtSaved());
 }

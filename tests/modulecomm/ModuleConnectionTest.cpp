@@ -202,8 +202,9 @@ TEST(ModuleConnectionTest, TheRequestHeaderIsFilledInAndTheSequenceWraps) {
     ScriptedPeer peer("127.0.0.17", {{{ReplyBytes(12, 0)}}, {{ReplyBytes(12, 0)}}});
     ModuleConnection connection(ScannerModuleSetting);
     connection.SetSequence(0xFFFE);
-    // A bare reply to the identity read: no firmware type in it.
-    ASSERT_EQ(connection.CheckModule(Loopback(17)), "ERROR: TELVA-AB-RIO-SCAN Module Not Found");
+    // A bare reply to the identity read: too short to hold the identity.
+    ASSERT_EQ(connection.CheckModule(Loopback(17)),
+              "ReadModuleInfo: Reply of 12 Bytes Too Short (Expected 60)");
 
     std::uint8_t request[BrmHeaderBytes + 8] = {};
     WriteHeader(request, RequestHeader(CmdReadRioCfg, 8));
@@ -290,4 +291,102 @@ TEST(ModuleConnectionTest, APendingConnectThatNeverCompletesRunsOutItsBudget) {
         ::close(fd);
     }
     ::close(listener);
+}
+
+namespace {
+
+// The tests below use 127.0.11.2 .. 127.0.11.29; first octet in the top byte.
+constexpr std::uint32_t Block11(unsigned last) {
+    return 0x7F000B00u | last;
+}
+std::string Block11Text(unsigned last) {
+    return "127.0.11." + std::to_string(last);
+}
+
+} // namespace
+
+TEST(ModuleConnectionTest, AConnectGetsItsWholeLastStep) {
+    // A connect under way is waited on for the step it was given, the last
+    // one too: with a budget of one step the module's accept counts.
+    SimRunner sim(Block11Text(2), WithFaults({}));
+    ModuleConnection connection(ScannerModuleSetting);
+    EXPECT_EQ(connection.Connect(Block11(2), 500), "");
+    EXPECT_EQ(connection.ConnectedAddress(), Block11(2));
+    EXPECT_EQ(Bare(connection, CmdReadModuleInfo, ReplyBytesModuleInfo), "");
+}
+
+TEST(ModuleConnectionTest, APendingConnectWaitsOutItsWholeBudget) {
+    // A listener that accepts nothing, its queue filled: the next handshake stays pending.
+    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(ModulePort);
+    ::inet_pton(AF_INET, Block11Text(3).c_str(), &address.sin_addr);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    std::vector<int> fillers;
+    for (int i = 0; i < 3; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        fillers.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    ModuleConnection connection(ScannerModuleSetting);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(connection.Connect(Block11(3), 1000),
+              "TCP Connect Timeout, Error=Operation would block (10035)\r\n");
+    // Two attempts 500 ms apart, and the second one's step waited out too.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    for (int fd : fillers) {
+        ::close(fd);
+    }
+    ::close(listener);
+}
+
+TEST(ModuleConnectionTest, AReplyShorterThanItsRecordIsRefused) {
+    struct Case {
+        unsigned Address;
+        std::uint16_t Cmd;
+        std::uint16_t Len; // of the short reply
+        const char* Text;
+    };
+    const Case cases[] = {
+        {4, CmdReadModuleInfo, 12, "ReadModuleInfo: Reply of 12 Bytes Too Short (Expected 60)"},
+        {5, CmdReadModuleInfo, 59, "ReadModuleInfo: Reply of 59 Bytes Too Short (Expected 60)"},
+        {6, CmdReadHeardDrops, 12, "ReadHeardDrops: Reply of 12 Bytes Too Short (Expected 266)"},
+        {7, CmdReadHeardDrops, 265, "ReadHeardDrops: Reply of 265 Bytes Too Short (Expected 266)"},
+        {8, CmdReadGlobalDiag, 12, "ReadGlobalDiag: Reply of 12 Bytes Too Short (Expected 324)"},
+        {9, CmdReadGlobalDiag, 100, "ReadGlobalDiag: Reply of 100 Bytes Too Short (Expected 324)"},
+    };
+    for (const Case& c : cases) {
+        // The short reply's payload is all 0xEE, so a record taken from it would show.
+        std::vector<std::uint8_t> shortReply =
+            ReplyBytes(c.Len, 0, std::vector<std::uint8_t>(c.Len - BrmHeaderBytes, 0xEE));
+        std::vector<std::vector<ScriptedPiece>> replies;
+        if (c.Cmd != CmdReadModuleInfo) {
+            replies.push_back({{ScannerInfoReply()}});
+        }
+        replies.push_back({{shortReply}});
+        ScriptedPeer peer(Block11Text(c.Address), replies);
+        ModuleConnection connection(ScannerModuleSetting);
+        if (c.Cmd == CmdReadModuleInfo) {
+            EXPECT_EQ(connection.CheckModule(Block11(c.Address)), c.Text);
+            EXPECT_EQ(connection.Info().ModuleType, 0u);
+            EXPECT_EQ(connection.Info().Generation, 0);
+            continue;
+        }
+        ASSERT_EQ(connection.CheckModule(Block11(c.Address)), "");
+        if (c.Cmd == CmdReadHeardDrops) {
+            std::uint8_t heard[HeardDropConfigBytes] = {};
+            EXPECT_EQ(connection.ReadHeardDropConfig(heard), c.Text);
+            EXPECT_EQ(heard[0], 0) << "nothing taken from a refused reply";
+        } else {
+            std::uint8_t record[GlobalDiagBytes] = {};
+            EXPECT_EQ(connection.ReadGlobalDiag(record), c.Text);
+            EXPECT_EQ(record[0], 0) << "nothing taken from a refused reply";
+        }
+        // The reply was whole, so the connection stays usable.
+        EXPECT_EQ(connection.ConnectedAddress(), Block11(c.Address));
+    }
 }

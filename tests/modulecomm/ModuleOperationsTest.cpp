@@ -1,13 +1,18 @@
 // Download, upload and auto-configuration against telva-sim, each test on
-// its own address (127.0.0.50 .. 127.0.0.79).
+// its own address (127.0.0.50 .. 127.0.0.79, and 127.0.11.2 .. 127.0.11.29).
 #include "ModuleOperations.h"
 #include "BlockMapping.h"
 #include "BtModTemplate.h"
+#include "CModCfgDlg.h"
 #include "CfgPacking.h"
 #include "ProjectFileReader.h"
+#include "ProjectFileWriter.h"
+#include "ProjectSaveCheck.h"
+#include "RackEditing.h"
 #include "RioCfgTransfer.h"
 #include "SimRunner.h"
 #include "support/ModelInvariants.h"
+#include "support/ProjectDifference.h"
 #include "support/RecordingShell.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +57,14 @@ class RecordingHooks : public ModuleOperationHooks {
     std::vector<unsigned> Polls;
     bool NewDocumentAnswer = true;
 };
+
+// 127.0.11.n, first octet in the top byte.
+constexpr std::uint32_t Block11(unsigned last) {
+    return 0x7F000B00u | last;
+}
+std::string Block11Text(unsigned last) {
+    return "127.0.11." + std::to_string(last);
+}
 
 RecordedBox StopBox(const std::string& text, const std::string& caption) {
     return RecordedBox{text, caption, MsgButtons::Ok, MsgIcon::Stop};
@@ -351,8 +364,10 @@ TEST_F(ModuleOperationsTest, AnImageWhosePoolOffsetsRunPastThePoolIsRefused) {
     prompter.Script({MsgAnswer::Ok});
     auto context = Context();
     UploadConfiguration(context);
-    ASSERT_EQ(prompter.Boxes.size(), 1u);
-    EXPECT_EQ(prompter.Boxes[0].Caption, "ReadRioCfg");
+    EXPECT_EQ(prompter.Boxes,
+              std::vector<RecordedBox>{StopBox("BT Module 01 2 0 configuration words (32767+3) run "
+                                               "past the configuration word count 3",
+                                               "ReadRioCfg")});
     ExpectEmptyProject();
 }
 
@@ -488,4 +503,152 @@ TEST_F(ModuleOperationsTest, AScannedRackTableThatOverlapsIsRefusedAndLeavesAnEm
                                   "ERROR: Rack 2 I/O Group overlap @ 2", "BuildRioConfig")});
     ExpectEmptyProject();
     EXPECT_EQ(connection.ConnectedAddress(), 0u);
+}
+
+namespace {
+
+// Three Auto-mode modules: 21, 3 and 6 configuration words.
+const char* const ThreeAutoModules = "TELVA-AB-RIO-Scanner\r\n"
+                                     "Rack, 0o01, 0, 7\r\n"
+                                     "Rack, 0o02, 0, 7\r\n"
+                                     "BtMod, 0o01, 2, 0, Mode=Auto, Type=\"AI8-VI\", BtrLen=12, "
+                                     "BtwLen=0, BtrTme=100, BtwTme=100, CfgLen=21, 0x1 0x2 0x3 0x4 "
+                                     "0x5 0x6 0x7 0x8 0x9 0xa 0xb 0xc 0xd 0xe 0xf 0x10 0x11 0x12 "
+                                     "0x13 0x14 0x15\r\n"
+                                     "BtMod, 0o01, 4, 0, Mode=Auto, Type=\"TC8\", BtrLen=10, "
+                                     "BtwLen=0, BtrTme=100, BtwTme=100, CfgLen=3, 0x200 0 5\r\n"
+                                     "BtMod, 0o02, 0, 1, Mode=Auto, Type=\"AO4-VI\", BtrLen=1, "
+                                     "BtwLen=4, BtrTme=100, BtwTme=100, CfgForce, CfgLen=10, 0xa1 "
+                                     "0xa2 0xa3 0xa4 0xa5 0xa6 0xa7 0xa8 0xa9 0xaa\r\n";
+
+constexpr unsigned Ai8Slot = 1 * 16 + 2 * 2;
+constexpr unsigned Ao4Slot = 2 * 16 + 0 * 2 + 1;
+
+// Runs the module properties dialog on a slot as the user would: edit picks
+// the type or mode, then OK.
+void EditModule(RioConfigModel& model, unsigned bt, Prompter& prompter, ChangeNotifications& notify,
+                const std::function<void(CModCfgDlg&, BtModTemplate&)>& edit) {
+    auto tpl = std::make_unique<BtModTemplate>();
+    EditModuleProperties(model, bt, SHIPPED_TEMPLATES_DIR, *tpl, prompter, notify,
+                         [&](CModCfgDlg& dlg) {
+                             edit(dlg, *tpl);
+                             return ModCfgAccept(dlg, *tpl, prompter);
+                         });
+}
+
+int TypeEntry(const CModCfgDlg& dlg, const std::string& type) {
+    for (std::size_t i = 0; i < dlg.Types.size(); ++i) {
+        if (dlg.Types[i] == type) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST_F(ModuleOperationsTest, ASecondDownloadAfterEditsIsAcceptedAndReadsBackByteForByte) {
+    // Each edit leaves fewer packed words than the first download did.
+    struct Case {
+        unsigned Address;
+        const char* What;
+        std::function<void()> Edit;
+    };
+    const Case cases[] = {
+        {2, "a module deleted",
+         [this] {
+             prompter.Script({MsgAnswer::Yes});
+             DeleteBtModule(*model, Ai8Slot, prompter, notify);
+         }},
+        {3, "its rack deleted",
+         [this] {
+             prompter.Script({MsgAnswer::Yes});
+             DeleteRack(*model, 1, prompter, notify);
+         }},
+        {4, "a module switched to Manual",
+         [this] {
+             EditModule(*model, Ao4Slot, prompter, notify, [](CModCfgDlg& dlg, BtModTemplate& tpl) {
+                 ModCfgChooseMode(dlg, RadioManual, tpl);
+             });
+         }},
+        {5, "a module switched to Semi-Auto",
+         [this] {
+             EditModule(*model, Ai8Slot, prompter, notify, [](CModCfgDlg& dlg, BtModTemplate& tpl) {
+                 ModCfgChooseMode(dlg, RadioSemiAuto, tpl);
+             });
+         }},
+        {6, "a template with a shorter CfgLen",
+         [this] {
+             EditModule(*model, Ai8Slot, prompter, notify,
+                        [&](CModCfgDlg& dlg, BtModTemplate& tpl) {
+                            ModCfgChooseType(dlg, TypeEntry(dlg, "TC8"), tpl, prompter);
+                        });
+         }},
+    };
+    for (const Case& c : cases) {
+        SimRunner sim(Block11Text(c.Address), Module());
+        LoadProject(ThreeAutoModules, true);
+        app.TelvaIp = Block11(c.Address);
+        prompter.Boxes.clear();
+        auto context = Context();
+        DownloadConfiguration(context);
+        ASSERT_TRUE(prompter.Boxes.empty()) << c.What;
+        ASSERT_EQ(model->Cfg.CfgWordCount, 34) << c.What;
+
+        c.Edit();
+        NullNotifications quiet;
+        ASSERT_EQ(MapAllUnassigned(*model, quiet), "") << c.What;
+        prompter.Boxes.clear();
+        DownloadConfiguration(context);
+        EXPECT_EQ(prompter.Boxes, std::vector<RecordedBox>{}) << c.What;
+        EXPECT_LT(model->Cfg.CfgWordCount, 34) << c.What;
+        EXPECT_EQ(ImageSum(sim.Module().Image), 0u) << c.What;
+        auto sent = std::make_unique<RioConfigModel>(*model);
+
+        ClearModel(*model, nullptr);
+        UploadConfiguration(context);
+        EXPECT_EQ(prompter.Boxes, std::vector<RecordedBox>{}) << c.What;
+        EXPECT_EQ(std::memcmp(&model->Cfg, &sent->Cfg, sizeof(RioCfg)), 0) << c.What;
+    }
+}
+
+TEST_F(ModuleOperationsTest, AnUploadKeepsUnknownCodesAsThreeAndSavesReopensAndDownloadsThem) {
+    SimRunner sim(Block11Text(7), Module());
+    LoadProject(ThreeAutoModules, true);
+    ASSERT_EQ(PackCfgData(*model), "");
+    model->Cfg.BaudCode = 7;
+    model->Cfg.BtMod[Ai8Slot].Mode = 200; // no longer packed: its words stay unread
+    model->Cfg.BtMod[Ao4Slot].Mode = 3;
+    std::memcpy(sim.Module().Image.data(), &model->Cfg, sizeof(RioCfg));
+    StampImage(sim.Module().Image);
+    ClearModel(*model, nullptr);
+
+    app.TelvaIp = Block11(7);
+    auto context = Context();
+    UploadConfiguration(context);
+    ASSERT_EQ(prompter.Boxes, std::vector<RecordedBox>{});
+    EXPECT_EQ(model->Cfg.BaudCode, BaudUnknown);
+    EXPECT_EQ(model->Cfg.BtMod[Ai8Slot].Mode, BtModeUnknown);
+    EXPECT_EQ(model->Cfg.BtMod[Ao4Slot].Mode, BtModeUnknown);
+
+    // Saved and reopened, the project is the one uploaded...
+    ASSERT_EQ(ProjectSaveRefusal(*model), "");
+    std::ostringstream file;
+    WriteProjectFile(*model, file);
+    auto reopened = MakeEmptyModel();
+    std::istringstream in(file.str());
+    ProjectReadError error;
+    ASSERT_TRUE(ParseProjectStream(*reopened, in, error)) << error.Text;
+    EXPECT_EQ(ProjectDifference(*reopened, *model), "");
+
+    // ...and downloads again with the codes as they now stand.
+    std::swap(model, reopened);
+    DownloadConfiguration(context);
+    EXPECT_EQ(prompter.Boxes, std::vector<RecordedBox>{});
+    EXPECT_EQ(ImageSum(sim.Module().Image), 0u);
+    RioCfg stored;
+    std::memcpy(&stored, sim.Module().Image.data(), sizeof stored);
+    EXPECT_EQ(stored.BaudCode, BaudUnknown);
+    EXPECT_EQ(stored.BtMod[Ai8Slot].Mode, BtModeUnknown);
+    EXPECT_EQ(stored.BtMod[Ao4Slot].Mode, BtModeUnknown);
 }

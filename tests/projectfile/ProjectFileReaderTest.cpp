@@ -9,6 +9,8 @@
 #include "Addressing.h"
 #include "BlockMapping.h"
 #include "BtModTemplate.h"
+#include "ChangeNotifications.h"
+#include "RackEditing.h"
 #include "support/ModelInvariants.h"
 #include "support/RecordingShell.h"
 
@@ -145,6 +147,47 @@ TEST(ProjectFileReader, NameWithQuoteWrittenUnchangedReadsBackToTheQuote) {
     Parsed p = Parse(out.str());
     ASSERT_TRUE(p.Ok);
     EXPECT_STREQ(p.Model->Cfg.TelvaName, "Press ");
+}
+
+TEST(ProjectFileReader, UnknownCodesAsWrittenReadBackAsThree) {
+    // The writer gives every baud and mode code without a text as "????"
+    // and "????????"; a module's image can hold such codes.
+    auto m = MakeEmptyModel();
+    NullNotifications quiet;
+    m->Cfg.BaudCode = BaudUnknown;
+    AddRack(*m, 1, 0, 3, quiet);
+    DefineBt(*m, BtIndex(1, 2, 0), "TC8", BtModeUnknown, 10, 3);
+    m->Cfg.BtMod[BtIndex(1, 2, 0)].CfgLen = 5;
+    std::ostringstream out;
+    WriteProjectFile(*m, out);
+    ASSERT_NE(out.str().find("Baud, ????\r\n"), std::string::npos);
+    ASSERT_NE(out.str().find("Mode=????????, Type=\"TC8\""), std::string::npos);
+    Parsed p = Parse(out.str());
+    ASSERT_TRUE(p.Ok) << p.Error.Text;
+    EXPECT_EQ(ModelDifference(*p.Model, *m), "");
+
+    // Each line after the header and a Rack line (line 3).
+    struct Case {
+        const char* line;
+        const char* error; // "" when read: the code is then 3
+    } cases[] = {
+        {"Baud, ????", ""},
+        {"Baud, ???", "Invalid Baud Rate '?\?\?' (57k, 115k or 230k)"},
+        {"BtMod, 0o01, 0, 0, Mode=????????", ""},
+        {"BtMod, 0o01, 0, 0, Mode=????",
+         "BT Module Mode Invalid '?\?\?\?' (Auto, SemiAuto, Manual)"},
+    };
+    for (const Case& c : cases) {
+        Parsed q = Parse(std::string(Header) + "Rack, 0o01, 0, 7\r\n" + c.line + "\r\n");
+        if (*c.error) {
+            EXPECT_EQ(q.Error.Text, "Error: " + std::string(c.error) + " - Line 3\r\n") << c.line;
+            continue;
+        }
+        ASSERT_TRUE(q.Ok) << c.line << ": " << q.Error.Text;
+        const bool baud = c.line[1] == 'a';
+        EXPECT_EQ(baud ? q.Model->Cfg.BaudCode : q.Model->Cfg.BtMod[BtIndex(1, 0, 0)].Mode, 3)
+            << c.line;
+    }
 }
 
 TEST(ProjectFileReader, LenientLines) {

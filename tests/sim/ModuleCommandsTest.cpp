@@ -1,10 +1,21 @@
 // corvane-cli info, download, upload and autoconfigure against the
-// telva-sim program (127.0.3.1 .. 127.0.3.20, 127.0.111.3 .. 127.0.111.9).
+// telva-sim program (127.0.3.1 .. 127.0.3.20, 127.0.11.30 .. 127.0.11.39 and
+// 127.0.111.3 .. 127.0.111.9).
 #include "CliRun.h"
 #include "SimProcess.h"
 
 #include <gtest/gtest.h>
 
+#include "Addressing.h"
+#include "BlockMapping.h"
+#include "CfgPacking.h"
+#include "ChangeNotifications.h"
+#include "RackEditing.h"
+#include "SimModule.h"
+#include "support/ModelInvariants.h"
+
+#include <cstring>
+#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -178,4 +189,34 @@ TEST_F(CliModule, InfoThatCannotBeWrittenFails) {
     CliResult r = RunCli({"info", "--ip", "127.0.111.7"}, setup);
     EXPECT_EQ(r.Exit, 1);
     EXPECT_EQ(r.Err, "Corvane: Unable to write to standard output: No space left on device\n");
+}
+
+TEST_F(CliModule, AnUploadTheFileCannotHoldIsRefusedAndWritesNoFile) {
+    // The module holds a BT module whose update time the project file cannot carry.
+    auto model = MakeEmptyModel();
+    NullNotifications quiet;
+    ASSERT_EQ(AddRack(*model, 1, 0, 3, quiet), "");
+    BtModRec& rec = model->Cfg.BtMod[BtIndex(1, 2, 0)];
+    std::strcpy(rec.Type, "TC8");
+    rec.BtrLen = 10;
+    rec.BtwTme = 65535;
+    rec.BtFlags = BtFlagPresent;
+    ASSERT_EQ(MapAllUnassigned(*model, quiet), "");
+    ASSERT_EQ(PackCfgData(*model), "");
+    std::vector<std::uint8_t> image(RioCfgBytes);
+    std::memcpy(image.data(), &model->Cfg, RioCfgBytes);
+    StampImage(image);
+    const std::string state = Folder + "/module.state";
+    std::ofstream(state, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
+
+    SimProcess sim({"--bind", "127.0.11.30", "--state", state});
+    ASSERT_TRUE(sim.Listening());
+    CliResult r = RunCli({"upload", "--ip", "127.0.11.30", "-o", Out});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Err, "Corvane: BT Module 01 2 0 BTW Update Time '65535' Invalid (0-16383): "
+                     "correct it in the Module Properties before saving\n");
+    EXPECT_FALSE(OutExists());
+    ::unlink(state.c_str());
 }

@@ -8,6 +8,7 @@
 #include "support/RecordingShell.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -98,6 +99,31 @@ TEST_F(ModCfgFixture, LongTemplateNamesAreReportedAndNotListed) {
                            "Load BT Module Templates", MsgButtons::Ok, MsgIcon::Exclamation}));
     EXPECT_EQ(dlg.Types.size(), 5u);
     TypeIndexOf(dlg, "FifteenCharLong");
+}
+
+TEST_F(ModCfgFixture, NamesAProjectFileCannotCarryAreReportedAndNotListed) {
+    // Linux allows both in a file name; a module of such a type would be
+    // saved as a Type="..." the project file never reads back.
+    const char* const names[] = {"Q\"1", "TC\n8"};
+    for (const char* name : names) {
+        templates.Write(std::string(name) + ".BtModTpl", "");
+    }
+    templates.Write("Q 1;,.BtModTpl", "");
+    prompter.Script({MsgAnswer::Ok, MsgAnswer::Ok});
+    CModCfgDlg dlg = Open();
+    std::vector<std::string> reported;
+    for (const RecordedBox& box : prompter.Boxes) {
+        EXPECT_EQ(box.Caption, "Load BT Module Templates");
+        EXPECT_EQ(box.Icon, MsgIcon::Exclamation);
+        reported.push_back(box.Text);
+    }
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ(reported,
+              (std::vector<std::string>{
+                  "BT Module Template File Name 'Q\"1' Invalid (no '\"' or line break)",
+                  "BT Module Template File Name 'TC\n8' Invalid (no '\"' or line break)"}));
+    EXPECT_EQ(dlg.Types.size(), 5u);
+    TypeIndexOf(dlg, "Q 1;,");
 }
 
 TEST_F(ModCfgFixture, TheModulesTypeIsFoundIgnoringCaseAndItsTemplateLoaded) {

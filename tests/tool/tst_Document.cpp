@@ -88,6 +88,7 @@ class DocumentTest : public QObject {
     void saveWritesFifosAndDevicesInPlace();
     void saveToAFileTheUserMayNotWriteIsDenied();
     void closeAsksToSave();
+    void saveRefusesAProjectItsFileCouldNotGiveBack();
 
   private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -454,6 +455,48 @@ void DocumentTest::closeAsksToSave() {
     C().Frame().close();
     QVERIFY(!C().Frame().isVisible());
     QCOMPARE(C().Prompter.Boxes.size(), 2u);
+}
+
+void DocumentTest::saveRefusesAProjectItsFileCouldNotGiveBack() {
+    AddRacks(C(), 2);
+    RioConfigModel& model = C().Frame().Model();
+    const unsigned bt = BtIndex(1, 2, 0);
+    std::strcpy(model.Cfg.BtMod[bt].Type, "TC8");
+    model.Cfg.BtMod[bt].BtrLen = 10;
+    model.Cfg.BtMod[bt].BtFlags = BtFlagPresent;
+    const QString path = Path("line.TelvaAbRioScan");
+    C().Files.SaveAnswers << path;
+    C().Frame().OnCommand(57604);
+    const QByteArray saved = ReadAll(path);
+    QVERIFY(!saved.isEmpty());
+
+    // An update time as a module may report it: the reader takes at most 16383.
+    model.Cfg.BtMod[bt].BtrTme = 65535;
+    C().Doc().MarkModified();
+    const std::string refusal = "BT Module 01 2 0 BTR Update Time '65535' Invalid (0-16383): "
+                                "correct it in the Module Properties before saving";
+    for (unsigned command : {57603u, 57604u}) {
+        C().Prompter.Script({MsgAnswer::Ok});
+        C().Frame().OnCommand(command);
+        QCOMPARE(C().Prompter.Boxes.back().Text, refusal);
+        QCOMPARE(C().Prompter.Boxes.back().Caption, std::string("Corvane"));
+        QCOMPARE(C().Prompter.Boxes.back().Icon, MsgIcon::Warning);
+    }
+    QCOMPARE(C().Files.Titles, QStringList{"Save As"}); // no file name asked for again
+    QCOMPARE(ReadAll(path), saved);
+    QVERIFY(C().Doc().IsModified());
+
+    // Closing: Yes to saving meets the refusal, and the window stays.
+    C().Prompter.Script({MsgAnswer::Yes, MsgAnswer::Ok});
+    C().Frame().close();
+    QVERIFY(C().Frame().isVisible());
+    QCOMPARE(C().Prompter.Boxes.back().Text, refusal);
+
+    // Mended, it saves.
+    model.Cfg.BtMod[bt].BtrTme = 16383;
+    C().Frame().OnCommand(57603);
+    QVERIFY(!C().Doc().IsModified());
+    QVERIFY(ReadAll(path).contains("BtrTme=16383"));
 }
 
 QTEST_MAIN(DocumentTest)

@@ -19,7 +19,7 @@
 #include "RackEditing.h"
 #include "SimRunner.h"
 #include "support/ModelInvariants.h"
-#include "support/ProjectCompare.h"
+#include "support/ModelStateCompare.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -122,7 +122,7 @@ QString Hex(std::uint32_t id) {
 
 // "" when both show the same, else what differs first.
 QString Difference(const Shown& a, const Shown& b) {
-    const std::string project = ProjectDifference(*a.Model, *b.Model);
+    const std::string project = ModelStateDifference(*a.Model, *b.Model);
     if (!project.empty()) {
         return QString::fromStdString("project: " + project);
     }
@@ -756,7 +756,7 @@ void UndoTest::moduleNameFromTheCheckIsAStepThatKeepsTheProjectClean() {
              QString("RIO Config - [] -  57k Baud - Required Connections: 0"));
     QCOMPARE(C().Caption(), QString("Line3 - Untitled - Corvane"));
     QVERIFY(C().App().Module.Telva2); // undo does not unlearn it
-    QCOMPARE(ProjectDifference(M(), *before.Model), std::string());
+    QCOMPARE(ModelStateDifference(M(), *before.Model), std::string());
     Keys("Ctrl+Y");
     QCOMPARE(QString(M().Cfg.TelvaName), QString("Line3"));
     QCOMPARE(C().Caption(), QString("Line3 - Untitled - Corvane"));

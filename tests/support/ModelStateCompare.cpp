@@ -1,4 +1,4 @@
-#include "ProjectCompare.h"
+#include "ModelStateCompare.h"
 
 #include <cstring>
 #include <memory>
@@ -28,7 +28,7 @@ std::uint64_t Fnv(std::uint64_t hash, const void* data, std::size_t size) {
 
 } // namespace
 
-std::string ProjectDifference(const RioConfigModel& a, const RioConfigModel& b) {
+std::string ModelStateDifference(const RioConfigModel& a, const RioConfigModel& b) {
     const auto cfgA = EditedPart(a.Cfg);
     const auto cfgB = EditedPart(b.Cfg);
     struct Field {
@@ -61,7 +61,7 @@ std::string ProjectDifference(const RioConfigModel& a, const RioConfigModel& b) 
     return "";
 }
 
-std::uint64_t ProjectDigest(const RioConfigModel& model) {
+std::uint64_t ModelStateDigest(const RioConfigModel& model) {
     const auto cfg = EditedPart(model.Cfg);
     std::uint64_t hash = 14695981039346656037ull;
     hash = Fnv(hash, cfg.get(), sizeof *cfg);

@@ -10,7 +10,7 @@
 #include <string>
 
 // "" when equal, else the name of the first field that differs.
-std::string ProjectDifference(const RioConfigModel& a, const RioConfigModel& b);
+std::string ModelStateDifference(const RioConfigModel& a, const RioConfigModel& b);
 
 // A digest of the same fields, for remembering many projects cheaply.
-std::uint64_t ProjectDigest(const RioConfigModel& model);
+std::uint64_t ModelStateDigest(const RioConfigModel& model);

@@ -1,0 +1,62 @@
+#include "ProjectSaveCheck.h"
+
+#include "BtLocationText.h"
+#include "CTelvaAbRioCfgDlg.h"
+#include "FormatText.h"
+#include "LineTokenizer.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+// The reader's limits of the update times.
+constexpr unsigned UpdateTimeLimit = 16383;
+
+std::string_view FieldText(const char* field, std::size_t width) {
+    return std::string_view(field, strnlen(field, width));
+}
+
+std::string ModuleRefusal(const RioConfigModel& model, unsigned bt) {
+    const BtModRec& rec = model.Cfg.BtMod[bt];
+    const std::string who = BtLocationText(bt);
+    const std::string_view type = FieldText(rec.Type, TypeChars);
+    if (!CanStandBetweenQuotes(type)) {
+        return who + " Type '" + std::string(type) +
+               "' Invalid (no '\"' or line break): choose its type in the Module Properties "
+               "before saving";
+    }
+    const struct {
+        const char* Name;
+        unsigned Value;
+    } times[] = {{"BTR Update Time", rec.BtrTme}, {"BTW Update Time", rec.BtwTme}};
+    for (const auto& time : times) {
+        if (time.Value > UpdateTimeLimit) {
+            return FormatText("%s %s '%u' Invalid (0-%u): correct it in the Module Properties "
+                              "before saving",
+                              who.c_str(), time.Name, time.Value, UpdateTimeLimit);
+        }
+    }
+    return "";
+}
+
+} // namespace
+
+std::string ProjectSaveRefusal(const RioConfigModel& model) {
+    const std::string_view name = FieldText(model.Cfg.TelvaName, NameChars);
+    if (!CanStandBetweenQuotes(name)) {
+        return "TelvaName '" + std::string(name) +
+               "' Invalid (no '\"' or line break): change it in the " + TelvaAbRioCfgDlgTitle +
+               " before saving";
+    }
+    for (unsigned bt = 0; bt < BtCount; ++bt) {
+        if (!IsBtPresent(model, bt)) {
+            continue;
+        }
+        std::string refusal = ModuleRefusal(model, bt);
+        if (!refusal.empty()) {
+            return refusal;
+        }
+    }
+    return "";
+}
