@@ -5,11 +5,8 @@
 #include "ChangeNotifications.h"
 #include "ProjectFileReader.h"
 #include "ProjectFileWriter.h"
+#include "RegularFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -30,19 +27,15 @@ std::unique_ptr<RioConfigModel> MakeProjectModel() {
 
 bool LoadProject(CliContext& ctx, const std::string& path, RioConfigModel& model) {
     ClearModel(model, nullptr);
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        TellDocumentError(ctx, "Unable to open '" + path + "': " + std::strerror(EISDIR));
+    std::string contents;
+    if (int error = ReadRegularFile(path, ProjectFileMaxBytes, contents); error != 0) {
+        TellDocumentError(ctx, "Unable to open '" + path + "': " + RegularFileErrorText(error));
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        TellDocumentError(ctx, "Unable to open '" + path + "': " + std::strerror(errno));
-        return false;
-    }
-    if (in.peek() == std::ifstream::traits_type::eof()) {
+    if (contents.empty()) {
         return true; // an empty file opens as an empty project
     }
+    std::istringstream in(std::move(contents));
     auto templateBuffer = std::make_unique<BtModTemplate>();
     NullNotifications notify;
     if (!ReadProjectFile(model, in, ctx.Options.TemplatesDir, *templateBuffer, ctx.Prompt,
