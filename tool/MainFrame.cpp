@@ -48,7 +48,6 @@
 #include <cstring>
 
 namespace {
-const QRect DefaultRect(QPoint(20, 20), QSize(460, 430));
 constexpr int CloseCheckIntervalMs = 250;
 
 QString Qs(const char* text) {
@@ -67,7 +66,7 @@ CMainFrame::CMainFrame(CMyCorvaneApp& app)
     view_ = new CIoView(model_, *this, this);
     setCentralWidget(view_);
     notify_.SetView(view_);
-    setGeometry(PlacementFor(app_.Settings.WindowRect()));
+    setGeometry(RestoredWindowRect(app_.Settings, ScreenAreas()));
     UpdateRecentFileMenu();
 
     // A connection the module closed is noticed between commands, never inside one.
@@ -123,19 +122,12 @@ void CMainFrame::SetDoc(CMyCorvaneDoc* doc) {
     UpdateCaption();
 }
 
-QRect CMainFrame::PlacementFor(const QRect& saved) {
-    if (!saved.isValid() || saved.width() < 16 || saved.height() < 16) {
-        return DefaultRect;
+QList<QRect> CMainFrame::ScreenAreas() {
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        areas.append(screen->availableGeometry());
     }
-    // A window must stay reachable: its top strip has to lie on some screen.
-    const QRect topStrip(saved.topLeft(), QSize(saved.width(), std::min(saved.height(), 24)));
-    for (QScreen* screen : QGuiApplication::screens()) {
-        const QRect common = screen->availableGeometry().intersected(topStrip);
-        if (common.width() >= 16 && common.height() >= 8) {
-            return saved;
-        }
-    }
-    return DefaultRect;
+    return areas;
 }
 
 QRect CMainFrame::RestoredRect() const {
