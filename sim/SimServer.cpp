@@ -20,6 +20,11 @@ namespace {
 // The largest request a program sends: a write of a full chunk.
 constexpr std::size_t MaxRequestBytes = BrmHeaderBytes + 4 + RioCfgChunkBytes;
 
+// Requests of one client handled in one round of the loop: one busy client
+// holds up the others by a few requests' work at most.
+constexpr unsigned RequestsPerRound = 8;
+constexpr int SendBufferBytes = 64 * 1024;
+
 // Between the pieces of a fragmented reply.
 constexpr std::chrono::milliseconds PieceGap{1};
 // How long accepting rests after it failed for want of descriptors or memory.
@@ -83,8 +88,10 @@ std::string SimServer::Listen(const std::string& bindAddress, std::uint16_t port
     }
     int one = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    // A deep backlog: in a flood of connections the next honest one still
+    // finds room, and is served or refused, not left to retry its handshake.
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, 8) != 0) {
+        ::listen(fd, SOMAXCONN) != 0) {
         std::string error = std::string("cannot listen on ") + bindAddress + ":" +
                             std::to_string(port) + ": " + std::strerror(errno);
         ::close(fd);
@@ -117,7 +124,12 @@ void SimServer::Run() {
         // readable while accepting fails, and must not wake the loop then.
         fds.push_back({acceptPaused ? -1 : listenFd_, POLLIN, 0});
         for (const Client& client : clients_) {
-            short events = client.CloseWhenSent ? 0 : POLLIN;
+            // Requests left over from the last round are handled without waiting.
+            const bool pending = !client.CloseWhenSent && HasWholeRequest(client);
+            if (pending) {
+                wakeAt = now;
+            }
+            short events = client.CloseWhenSent || pending ? 0 : POLLIN;
             if (WaitsForNextPiece(client, now)) {
                 wakeAt = std::min(wakeAt, client.NextPieceAt);
             } else if (!client.Output.empty()) {
@@ -197,6 +209,11 @@ void SimServer::Accept(Clock::time_point now) {
     }
     int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    // The largest reply is 4 KB; a modest buffer stops a client that does
+    // not read from having megabytes of replies made for it before its queue
+    // shows it.
+    int sendBuffer = SendBufferBytes;
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
     Client client;
     client.Fd = fd;
     client.Peer = std::move(name);
@@ -210,16 +227,29 @@ void SimServer::ServeClient(Client& client, short revents) {
         client.Closing = true;
         return;
     }
-    if (!client.CloseWhenSent && (revents & (POLLIN | POLLHUP)) != 0 && !ReadClient(client)) {
+    // Read only when the requests read so far are handled: what a client sends
+    // faster than it is served waits in its socket, not in memory here.
+    if (!client.CloseWhenSent && (revents & (POLLIN | POLLHUP)) != 0 && !HasWholeRequest(client) &&
+        !Receive(client)) {
         client.Closing = true;
         return;
     }
-    if (!Flush(client)) {
+    if (!HandleRequests(client) || !Flush(client)) {
         client.Closing = true;
     }
 }
 
-bool SimServer::ReadClient(Client& client) {
+bool SimServer::HasWholeRequest(const Client& client) {
+    if (client.Input.size() < BrmHeaderBytes) {
+        return false;
+    }
+    const BRM_APP_CMD header = ReadHeader(client.Input.data());
+    // A bad length counts as whole: handling it closes the connection.
+    return header.Len < BrmHeaderBytes || header.Len > MaxRequestBytes ||
+           client.Input.size() >= header.Len;
+}
+
+bool SimServer::Receive(Client& client) {
     std::uint8_t buffer[8192];
     ssize_t n = ::recv(client.Fd, buffer, sizeof buffer, 0);
     if (n == 0) {
@@ -231,9 +261,15 @@ bool SimServer::ReadClient(Client& client) {
         return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
     }
     client.Input.insert(client.Input.end(), buffer, buffer + n);
+    return true;
+}
+
+bool SimServer::HandleRequests(Client& client) {
     std::size_t used = 0;
     bool keep = true;
-    while (keep && !client.CloseWhenSent && client.Input.size() - used >= BrmHeaderBytes) {
+    for (unsigned handled = 0; keep && !client.CloseWhenSent && handled < RequestsPerRound &&
+                               client.Input.size() - used >= BrmHeaderBytes;
+         ++handled) {
         const BRM_APP_CMD header = ReadHeader(client.Input.data() + used);
         if (header.Len < BrmHeaderBytes || header.Len > MaxRequestBytes) {
             logCommand_(SimCommandName(header.Cmd) + " bad length " + std::to_string(header.Len));

@@ -72,8 +72,10 @@ class SimServer {
 
     void Accept(Clock::time_point now);
     void ServeClient(Client& client, short revents);
-    // false when the client is to be closed.
-    bool ReadClient(Client& client);
+    static bool HasWholeRequest(const Client& client);
+    // These and Flush: false when the client is to be closed.
+    bool Receive(Client& client);
+    bool HandleRequests(Client& client);
     bool HandleRequest(Client& client, const std::uint8_t* bytes, std::size_t length);
     bool QueueReply(Client& client, std::vector<std::uint8_t> message, std::size_t pieceBytes);
     bool Flush(Client& client);
