@@ -60,6 +60,11 @@ bool ClosedByPeer(int fd, int waitMs) {
     }
 }
 
+bool PeerHungUp(int fd) {
+    pollfd entry{fd, POLLRDHUP, 0};
+    return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 unsigned SendUnreadRequests(int fd, unsigned count, int waitMs) {
     // As it goes on the wire: the transport is not there to complete the header.
     std::uint8_t request[BrmHeaderBytes + 8];

@@ -20,6 +20,10 @@ bool WaitConnected(int fd, int waitMs);
 // waiting at most waitMs; anything it sent before is read and dropped.
 bool ClosedByPeer(int fd, int waitMs);
 
+// Whether the peer has closed or reset the connection, without reading
+// anything: for a client that must not read.
+bool PeerHungUp(int fd);
+
 // Sends count requests for a whole image chunk (4 KB replies each) and never
 // reads a reply. Returns how many went out before the connection failed or
 // stopped taking them for waitMs.
