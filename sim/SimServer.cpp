@@ -110,36 +110,12 @@ void SimServer::Stop() {
 
 void SimServer::Run() {
     Clock::time_point nextTick = Clock::now() + std::chrono::seconds(1);
-    std::vector<pollfd> fds;
     for (;;) {
-        const Clock::time_point now = Clock::now();
-        Clock::time_point wakeAt = nextTick;
-        const bool acceptPaused = now < acceptPausedUntil_;
-        if (acceptPaused) {
-            wakeAt = std::min(wakeAt, acceptPausedUntil_);
-        }
-        fds.clear();
-        fds.push_back({wakeRead_, POLLIN, 0});
-        // A negative descriptor is skipped by poll: the listening socket stays
-        // readable while accepting fails, and must not wake the loop then.
-        fds.push_back({acceptPaused ? -1 : listenFd_, POLLIN, 0});
-        for (const Client& client : clients_) {
-            // Requests left over from the last round are handled without waiting.
-            const bool pending = !client.CloseWhenSent && HasWholeRequest(client);
-            if (pending) {
-                wakeAt = now;
-            }
-            short events = client.CloseWhenSent || pending ? 0 : POLLIN;
-            if (WaitsForNextPiece(client, now)) {
-                wakeAt = std::min(wakeAt, client.NextPieceAt);
-            } else if (!client.Output.empty()) {
-                events |= POLLOUT;
-            }
-            fds.push_back({client.Fd, events, 0});
-        }
+        const Clock::time_point wakeAt = Watch(Clock::now(), nextTick);
         const auto untilWake =
             std::chrono::ceil<std::chrono::milliseconds>(wakeAt - Clock::now()).count();
-        int ready = ::poll(fds.data(), fds.size(), untilWake < 0 ? 0 : static_cast<int>(untilWake));
+        int ready = ::poll(watched_.data(), watched_.size(),
+                           untilWake < 0 ? 0 : static_cast<int>(untilWake));
         if (ready < 0 && errno != EINTR) {
             return;
         }
@@ -147,24 +123,55 @@ void SimServer::Run() {
             RunTicks();
             nextTick += std::chrono::seconds(1);
         }
-        if (ready > 0 && fds[0].revents != 0) {
+        if (ready > 0 && watched_[0].revents != 0) {
             return;
         }
-        // Every client is served each round, also without an event: a
-        // fragmented reply's next piece is due by the clock, not by poll.
-        for (std::size_t i = 0; i < clients_.size(); ++i) {
-            ServeClient(clients_[i], ready > 0 ? fds[i + 2].revents : 0);
-        }
-        std::erase_if(clients_, [](const Client& client) {
-            if (client.Closing) {
-                ::close(client.Fd);
-            }
-            return client.Closing;
-        });
-        if (ready > 0 && fds[1].revents != 0) {
+        ServeClients(ready > 0);
+        if (ready > 0 && watched_[1].revents != 0) {
             Accept(Clock::now());
         }
     }
+}
+
+SimServer::Clock::time_point SimServer::Watch(Clock::time_point now, Clock::time_point wakeAt) {
+    const bool acceptPaused = now < acceptPausedUntil_;
+    if (acceptPaused) {
+        wakeAt = std::min(wakeAt, acceptPausedUntil_);
+    }
+    watched_.clear();
+    watched_.push_back({wakeRead_, POLLIN, 0});
+    // A negative descriptor is skipped by poll: the listening socket stays
+    // readable while accepting fails, and must not wake the loop then.
+    watched_.push_back({acceptPaused ? -1 : listenFd_, POLLIN, 0});
+    for (const Client& client : clients_) {
+        // Requests left over from the last round are handled without waiting.
+        const bool pending = !client.CloseWhenSent && HasWholeRequest(client);
+        if (pending) {
+            wakeAt = now;
+        }
+        short events = client.CloseWhenSent || pending ? 0 : POLLIN;
+        if (WaitsForNextPiece(client, now)) {
+            wakeAt = std::min(wakeAt, client.NextPieceAt);
+        } else if (!client.Output.empty()) {
+            events |= POLLOUT;
+        }
+        watched_.push_back({client.Fd, events, 0});
+    }
+    return wakeAt;
+}
+
+void SimServer::ServeClients(bool polled) {
+    // Every client is served each round, also without an event: a
+    // fragmented reply's next piece is due by the clock, not by poll.
+    for (std::size_t i = 0; i < clients_.size(); ++i) {
+        ServeClient(clients_[i], polled ? watched_[i + 2].revents : 0);
+    }
+    std::erase_if(clients_, [](const Client& client) {
+        if (client.Closing) {
+            ::close(client.Fd);
+        }
+        return client.Closing;
+    });
 }
 
 void SimServer::RunTicks() {

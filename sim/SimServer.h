@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <poll.h>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,11 @@ class SimServer {
         bool Closing = false;
     };
 
+    // Fills watched_ for the next poll; returns when the loop must wake at
+    // the latest (wakeAt, or sooner for work that waits on the clock).
+    Clock::time_point Watch(Clock::time_point now, Clock::time_point wakeAt);
+    // polled: watched_ holds this round's events.
+    void ServeClients(bool polled);
     void Accept(Clock::time_point now);
     void ServeClient(Client& client, short revents);
     static bool HasWholeRequest(const Client& client);
@@ -92,6 +98,8 @@ class SimServer {
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
     std::vector<Client> clients_;
+    // The wake pipe, the listening socket, then each client in clients_' order.
+    std::vector<pollfd> watched_;
     std::atomic<unsigned> accepted_{0};
     // Out of descriptors (or memory), accepting waits instead of spinning.
     Clock::time_point acceptPausedUntil_{};
