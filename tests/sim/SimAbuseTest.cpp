@@ -1,7 +1,7 @@
 // telva-sim under abuse, as a program: clients that never read their
 // replies, idle connections beyond the client limit, and a process out of
 // file descriptors. Through all of it an honest client's exchanges are
-// answered within the programs' command timeout (127.0.13.10 .. 127.0.13.12).
+// answered within the programs' command timeout (127.0.13.10 .. 127.0.13.13).
 // The longer run with its figures is scripts/abuse-sim.
 #include "SimAbusers.h"
 #include "SimProcess.h"
@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <poll.h>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -198,6 +200,36 @@ TEST(SimAbuse, OutOfDescriptorsAcceptingRestsInsteadOfSpinning) {
             "telva-sim: scanner module 'TELVA-SIM' listening on " + AddressText(12) + ":42889",
             "telva-sim: cannot accept connections: Too many open files; trying again "
             "every 100 ms"}));
+}
+
+// Replies wait in the queue for a slow reader, also after it has shut its
+// sending side: all of them arrive, then the end of the stream.
+TEST(SimAbuse, ASlowReaderThatShutsItsSideGetsEveryReply) {
+    SimProcess sim({"--bind", AddressText(13)});
+    ASSERT_TRUE(sim.Listening()) << sim.Err();
+    int fd = StartConnection(AddressText(13), 4096);
+    ASSERT_TRUE(WaitConnected(fd, 3000));
+    // More than the simulator's socket buffer and ours hold, less than its queue bound.
+    constexpr unsigned Requests = 40;
+    ASSERT_EQ(SendUnreadRequests(fd, Requests, 3000), Requests);
+    ASSERT_EQ(::shutdown(fd, SHUT_WR), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::size_t received = 0;
+    for (;;) {
+        pollfd entry{fd, POLLIN, 0};
+        ASSERT_EQ(::poll(&entry, 1, 3000), 1) << received;
+        char buffer[4096];
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        ASSERT_GE(n, 0);
+        if (n == 0) {
+            break;
+        }
+        received += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    EXPECT_EQ(received, Requests * ReplyBytesReadRioCfg);
+    EXPECT_EQ(sim.Stop(), 0);
+    EXPECT_EQ(sim.Lines().size(), Requests);
 }
 
 } // namespace
