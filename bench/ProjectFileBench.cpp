@@ -9,6 +9,7 @@
 #include "ProjectFileReader.h"
 #include "ProjectFileWriter.h"
 #include "RackEditing.h"
+#include "RegularFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -122,6 +123,31 @@ void BM_ReadProjectFile(benchmark::State& state) {
     SetFileCounters(state);
 }
 BENCHMARK(BM_ReadProjectFile)->Unit(benchmark::kMillisecond);
+
+// As the programs open a project: the whole file read as a regular file of
+// bounded size, then parsed from memory. Against BM_ReadProjectFile: the
+// price of refusing pipes, devices and huge files.
+void BM_ReadProjectFileAsOpened(benchmark::State& state) {
+    const std::string& path = LargestProjectPath();
+    auto model = std::make_unique<RioConfigModel>();
+    for (auto _ : state) {
+        std::string contents;
+        if (ReadRegularFile(path, ProjectFileMaxBytes, contents) != 0) {
+            state.SkipWithError("not read");
+            break;
+        }
+        std::istringstream in(std::move(contents));
+        ClearModel(*model, nullptr);
+        ProjectReadError error;
+        if (!ParseProjectStream(*model, in, error)) {
+            state.SkipWithError(error.Text.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(model->Cfg.BtMod[1007].BtFlags);
+    }
+    SetFileCounters(state);
+}
+BENCHMARK(BM_ReadProjectFileAsOpened)->Unit(benchmark::kMillisecond);
 
 void BM_WriteProjectFile(benchmark::State& state) {
     auto model = LargestProject();

@@ -7,11 +7,9 @@
 #include "ProjectFileReader.h"
 #include "ProjectFileWriter.h"
 #include "ProjectSaveCheck.h"
+#include "RegularFile.h"
 
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -64,19 +62,15 @@ bool LoadProject(CliContext& ctx, const std::string& path, RioConfigModel& model
     if (path == "-") {
         return LoadProjectFromStandardInput(ctx, model);
     }
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        TellDocumentError(ctx, "Unable to open '" + path + "': " + std::strerror(EISDIR));
+    std::string contents;
+    if (int error = ReadRegularFile(path, ProjectFileMaxBytes, contents); error != 0) {
+        TellDocumentError(ctx, "Unable to open '" + path + "': " + RegularFileErrorText(error));
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        TellDocumentError(ctx, "Unable to open '" + path + "': " + std::strerror(errno));
-        return false;
-    }
-    if (in.peek() == std::ifstream::traits_type::eof()) {
+    if (contents.empty()) {
         return true; // an empty file opens as an empty project
     }
+    std::istringstream in(std::move(contents));
     return ReadProjectText(ctx, in, model);
 }
 

@@ -33,7 +33,8 @@ void WriteWindowSettings(const WindowRect& rect) {
 std::vector<WindowRect> ScreenRects() {
     std::vector<WindowRect> rects;
     for (const QScreen* screen : QGuiApplication::screens()) {
-        QRect g = screen->geometry();
+        // Without the panels and docks, where a window would be hidden.
+        QRect g = screen->availableGeometry();
         rects.push_back({g.x(), g.y(), g.x() + g.width(), g.y() + g.height()});
     }
     return rects;

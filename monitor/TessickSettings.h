@@ -10,5 +10,6 @@
 WindowRect ReadWindowSettings();
 void WriteWindowSettings(const WindowRect& rect);
 
-// The screens as they are now, in the same coordinates as the rectangle.
+// The available areas of the screens as they are now, in the same
+// coordinates as the rectangle.
 std::vector<WindowRect> ScreenRects();

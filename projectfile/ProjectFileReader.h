@@ -14,6 +14,11 @@ struct BtModTemplate;
 
 inline constexpr std::size_t ProjectLineChars = 2048; // longer lines are cut
 
+// The largest project the writer can produce (every rack, a BT module in
+// every slot, all configuration words) is about 600 KB; a file many times
+// that size is no project, and the programs refuse it before reading it.
+inline constexpr std::size_t ProjectFileMaxBytes = 16 * 1024 * 1024;
+
 // A refused file: what the user is shown.
 struct ProjectReadError {
     std::string Caption;

@@ -2,17 +2,19 @@
 #include "SimNetwork.h"
 
 #include "ProjectFileReader.h"
+#include "RegularFile.h"
 #include "RioConfigModel.h"
 
 #include <cstring>
-#include <fstream>
 #include <memory>
+#include <sstream>
 
 std::string LoadSimNetwork(const std::string& path, SimModule& module) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string contents;
+    if (ReadRegularFile(path, ProjectFileMaxBytes, contents) != 0) {
         return "--network: cannot open '" + path + "'";
     }
+    std::istringstream in(std::move(contents));
     auto model = std::make_unique<RioConfigModel>();
     ClearModel(*model, nullptr);
     ProjectReadError error;

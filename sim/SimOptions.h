@@ -2,6 +2,7 @@
 // telva-sim's command line, turned into the module it plays.
 
 #include "SimModule.h"
+#include "SimServer.h"
 
 #include <cstdint>
 #include <string>
@@ -20,6 +21,7 @@ struct SimOptions {
     int ScanBaud = -1;
     std::vector<std::string> Faults;
     std::uint32_t Seed = 0;
+    unsigned MaxClients = SimServerLimits{}.MaxClients;
 };
 
 // Sets up module from the options; "" on success, else what is wrong. A

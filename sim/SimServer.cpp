@@ -13,13 +13,22 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
 
 // The largest request a program sends: a write of a full chunk.
 constexpr std::size_t MaxRequestBytes = BrmHeaderBytes + 4 + RioCfgChunkBytes;
+
+// Requests of one client handled in one round of the loop: one busy client
+// holds up the others by a few requests' work at most.
+constexpr unsigned RequestsPerRound = 8;
+constexpr int SendBufferBytes = 64 * 1024;
+
+// Between the pieces of a fragmented reply.
+constexpr std::chrono::milliseconds PieceGap{1};
+// How long accepting rests after it failed for want of descriptors or memory.
+constexpr std::chrono::milliseconds AcceptPause{100};
 
 bool FindFault(const SimModule& module, SimFaultKind kind, std::uint16_t cmd, SimFault& found) {
     for (const SimFault& fault : module.Faults) {
@@ -42,8 +51,10 @@ struct ReplyPlan {
 
 } // namespace
 
-SimServer::SimServer(SimModule& module, LogLine logCommand)
-    : module_(module), logCommand_(std::move(logCommand)) {
+SimServer::SimServer(SimModule& module, LogLine logCommand, LogLine logNotice,
+                     SimServerLimits limits)
+    : module_(module), logCommand_(std::move(logCommand)), logNotice_(std::move(logNotice)),
+      limits_(limits) {
     int fds[2];
     if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
         wakeRead_ = fds[0];
@@ -77,8 +88,10 @@ std::string SimServer::Listen(const std::string& bindAddress, std::uint16_t port
     }
     int one = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    // A deep backlog: in a flood of connections the next honest one still
+    // finds room, and is served or refused, not left to retry its handshake.
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, 8) != 0) {
+        ::listen(fd, SOMAXCONN) != 0) {
         std::string error = std::string("cannot listen on ") + bindAddress + ":" +
                             std::to_string(port) + ": " + std::strerror(errno);
         ::close(fd);
@@ -96,18 +109,13 @@ void SimServer::Stop() {
 }
 
 void SimServer::Run() {
-    using Clock = std::chrono::steady_clock;
     Clock::time_point nextTick = Clock::now() + std::chrono::seconds(1);
     for (;;) {
-        std::vector<pollfd> fds;
-        fds.push_back({wakeRead_, POLLIN, 0});
-        fds.push_back({listenFd_, POLLIN, 0});
-        for (const Client& client : clients_) {
-            fds.push_back({client.Fd, POLLIN, 0});
-        }
-        auto untilTick =
-            std::chrono::duration_cast<std::chrono::milliseconds>(nextTick - Clock::now()).count();
-        int ready = ::poll(fds.data(), fds.size(), untilTick < 0 ? 0 : static_cast<int>(untilTick));
+        const Clock::time_point wakeAt = Watch(Clock::now(), nextTick);
+        const auto untilWake =
+            std::chrono::ceil<std::chrono::milliseconds>(wakeAt - Clock::now()).count();
+        int ready = ::poll(watched_.data(), watched_.size(),
+                           untilWake < 0 ? 0 : static_cast<int>(untilWake));
         if (ready < 0 && errno != EINTR) {
             return;
         }
@@ -115,32 +123,55 @@ void SimServer::Run() {
             RunTicks();
             nextTick += std::chrono::seconds(1);
         }
-        if (ready <= 0) {
-            continue;
-        }
-        if (fds[0].revents != 0) {
+        if (ready > 0 && watched_[0].revents != 0) {
             return;
         }
-        // Clients first, by descriptor: the list may change underneath.
-        std::vector<int> closing;
-        for (std::size_t i = 2; i < fds.size(); ++i) {
-            if (fds[i].revents == 0) {
-                continue;
-            }
-            for (Client& client : clients_) {
-                if (client.Fd == fds[i].fd && !ReadClient(client)) {
-                    closing.push_back(client.Fd);
-                }
-            }
-        }
-        for (int fd : closing) {
-            std::erase_if(clients_, [fd](const Client& client) { return client.Fd == fd; });
-            ::close(fd);
-        }
-        if (fds[1].revents != 0) {
-            Accept();
+        ServeClients(ready > 0);
+        if (ready > 0 && watched_[1].revents != 0) {
+            Accept(Clock::now());
         }
     }
+}
+
+SimServer::Clock::time_point SimServer::Watch(Clock::time_point now, Clock::time_point wakeAt) {
+    const bool acceptPaused = now < acceptPausedUntil_;
+    if (acceptPaused) {
+        wakeAt = std::min(wakeAt, acceptPausedUntil_);
+    }
+    watched_.clear();
+    watched_.push_back({wakeRead_, POLLIN, 0});
+    // A negative descriptor is skipped by poll: the listening socket stays
+    // readable while accepting fails, and must not wake the loop then.
+    watched_.push_back({acceptPaused ? -1 : listenFd_, POLLIN, 0});
+    for (const Client& client : clients_) {
+        // Requests left over from the last round are handled without waiting.
+        const bool pending = !client.CloseWhenSent && HasWholeRequest(client);
+        if (pending) {
+            wakeAt = now;
+        }
+        short events = client.CloseWhenSent || pending ? 0 : POLLIN;
+        if (WaitsForNextPiece(client, now)) {
+            wakeAt = std::min(wakeAt, client.NextPieceAt);
+        } else if (!client.Output.empty()) {
+            events |= POLLOUT;
+        }
+        watched_.push_back({client.Fd, events, 0});
+    }
+    return wakeAt;
+}
+
+void SimServer::ServeClients(bool polled) {
+    // Every client is served each round, also without an event: a
+    // fragmented reply's next piece is due by the clock, not by poll.
+    for (std::size_t i = 0; i < clients_.size(); ++i) {
+        ServeClient(clients_[i], polled ? watched_[i + 2].revents : 0);
+    }
+    std::erase_if(clients_, [](const Client& client) {
+        if (client.Closing) {
+            ::close(client.Fd);
+        }
+        return client.Closing;
+    });
 }
 
 void SimServer::RunTicks() {
@@ -149,30 +180,103 @@ void SimServer::RunTicks() {
     }
 }
 
-void SimServer::Accept() {
-    int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+void SimServer::Notice(const std::string& text) {
+    if (logNotice_) {
+        logNotice_(text);
+    }
+}
+
+void SimServer::Accept(Clock::time_point now) {
+    sockaddr_in peer{};
+    socklen_t peerBytes = sizeof peer;
+    int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &peerBytes,
+                       SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
+        // Out of descriptors or memory the connection stays in the backlog
+        // and the socket readable: try again later rather than at once.
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            if (!acceptFailing_) {
+                Notice(std::string("cannot accept connections: ") + std::strerror(errno) +
+                       "; trying again every " + std::to_string(AcceptPause.count()) + " ms");
+            }
+            acceptFailing_ = true;
+            acceptPausedUntil_ = now + AcceptPause;
+        }
+        return;
+    }
+    acceptFailing_ = false;
+    char address[INET_ADDRSTRLEN] = "?";
+    ::inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
+    std::string name = std::string(address) + ":" + std::to_string(ntohs(peer.sin_port));
+    if (clients_.size() >= limits_.MaxClients) {
+        Notice("refused connection from " + name + ": " + std::to_string(clients_.size()) +
+               " clients connected");
+        ::close(fd);
         return;
     }
     int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    clients_.push_back(Client{fd, {}, 0});
+    // The largest reply is 4 KB; a modest buffer stops a client that does
+    // not read from having megabytes of replies made for it before its queue
+    // shows it.
+    int sendBuffer = SendBufferBytes;
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+    Client client;
+    client.Fd = fd;
+    client.Peer = std::move(name);
+    clients_.push_back(std::move(client));
     ++accepted_;
 }
 
-bool SimServer::ReadClient(Client& client) {
+void SimServer::ServeClient(Client& client, short revents) {
+    if ((revents & (POLLERR | POLLNVAL)) != 0 ||
+        (client.CloseWhenSent && (revents & POLLHUP) != 0)) {
+        client.Closing = true;
+        return;
+    }
+    // Read only when the requests read so far are handled: what a client sends
+    // faster than it is served waits in its socket, not in memory here.
+    if (!client.CloseWhenSent && (revents & (POLLIN | POLLHUP)) != 0 && !HasWholeRequest(client) &&
+        !Receive(client)) {
+        client.Closing = true;
+        return;
+    }
+    if (!HandleRequests(client) || !Flush(client)) {
+        client.Closing = true;
+    }
+}
+
+bool SimServer::HasWholeRequest(const Client& client) {
+    if (client.Input.size() < BrmHeaderBytes) {
+        return false;
+    }
+    const BRM_APP_CMD header = ReadHeader(client.Input.data());
+    // A bad length counts as whole: handling it closes the connection.
+    return header.Len < BrmHeaderBytes || header.Len > MaxRequestBytes ||
+           client.Input.size() >= header.Len;
+}
+
+bool SimServer::Receive(Client& client) {
     std::uint8_t buffer[8192];
     ssize_t n = ::recv(client.Fd, buffer, sizeof buffer, 0);
     if (n == 0) {
-        return false;
+        // A client that sent its last request and shut its side still gets the replies.
+        client.CloseWhenSent = true;
+        return !client.Output.empty();
     }
     if (n < 0) {
         return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
     }
     client.Input.insert(client.Input.end(), buffer, buffer + n);
+    return true;
+}
+
+bool SimServer::HandleRequests(Client& client) {
     std::size_t used = 0;
     bool keep = true;
-    while (keep && client.Input.size() - used >= BrmHeaderBytes) {
+    for (unsigned handled = 0; keep && !client.CloseWhenSent && handled < RequestsPerRound &&
+                               client.Input.size() - used >= BrmHeaderBytes;
+         ++handled) {
         const BRM_APP_CMD header = ReadHeader(client.Input.data() + used);
         if (header.Len < BrmHeaderBytes || header.Len > MaxRequestBytes) {
             logCommand_(SimCommandName(header.Cmd) + " bad length " + std::to_string(header.Len));
@@ -274,34 +378,58 @@ bool SimServer::HandleRequest(Client& client, const std::uint8_t* bytes, std::si
         WriteHeader(extra, BRM_APP_CMD{BrmHeaderBytes, 0, BrmMagic, header.Cmd, header.Seq, 0});
         message.insert(message.end(), extra, extra + BrmHeaderBytes);
     }
-    if (!SendReply(client, message, plan.FragmentBytes)) {
-        return false;
-    }
-    return !plan.CloseAfter;
+    client.CloseWhenSent = plan.CloseAfter;
+    return QueueReply(client, std::move(message), plan.FragmentBytes);
 }
 
-bool SimServer::SendReply(Client& client, const std::vector<std::uint8_t>& message,
-                          std::size_t fragmentBytes) {
-    std::size_t piece = fragmentBytes == 0 ? message.size() : fragmentBytes;
-    std::size_t done = 0;
-    while (done < message.size()) {
-        std::size_t length = std::min(piece, message.size() - done);
-        ssize_t n = ::send(client.Fd, message.data() + done, length, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-                return false;
-            }
-            pollfd entry{client.Fd, POLLOUT, 0};
-            if (::poll(&entry, 1, 1000) <= 0) {
-                return false;
-            }
-            continue;
-        }
-        done += static_cast<std::size_t>(n);
-        if (fragmentBytes != 0 && done < message.size()) {
-            // Apart in time, so that the pieces arrive as separate segments.
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+bool SimServer::QueueReply(Client& client, std::vector<std::uint8_t> message,
+                           std::size_t pieceBytes) {
+    client.Queued += message.size();
+    client.Output.push_back(OutMessage{std::move(message), 0, pieceBytes});
+    // Straight out while the client keeps up: the queue only holds what it has not taken.
+    if (!Flush(client)) {
+        return false;
+    }
+    if (client.Queued > limits_.MaxQueuedBytes) {
+        Notice("closed connection from " + client.Peer + ": " + std::to_string(client.Queued) +
+               " bytes of replies not read");
+        return false;
     }
     return true;
+}
+
+bool SimServer::WaitsForNextPiece(const Client& client, Clock::time_point now) const {
+    if (client.Output.empty()) {
+        return false;
+    }
+    const OutMessage& front = client.Output.front();
+    return front.PieceBytes != 0 && front.Sent > 0 && front.Sent % front.PieceBytes == 0 &&
+           now < client.NextPieceAt;
+}
+
+bool SimServer::Flush(Client& client) {
+    while (!client.Output.empty()) {
+        const Clock::time_point now = Clock::now();
+        if (WaitsForNextPiece(client, now)) {
+            return true;
+        }
+        OutMessage& front = client.Output.front();
+        std::size_t length = front.Bytes.size() - front.Sent;
+        if (front.PieceBytes != 0) {
+            length = std::min(length, front.PieceBytes - front.Sent % front.PieceBytes);
+        }
+        ssize_t n = ::send(client.Fd, front.Bytes.data() + front.Sent, length, MSG_NOSIGNAL);
+        if (n < 0) {
+            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        }
+        front.Sent += static_cast<std::size_t>(n);
+        client.Queued -= static_cast<std::size_t>(n);
+        if (front.Sent == front.Bytes.size()) {
+            client.Output.pop_front();
+        } else if (front.PieceBytes != 0 && front.Sent % front.PieceBytes == 0) {
+            // Apart in time, so that the pieces arrive as separate segments.
+            client.NextPieceAt = now + PieceGap;
+        }
+    }
+    return !client.CloseWhenSent;
 }

@@ -2,20 +2,41 @@
 // telva-sim's TCP server: accepts connections on one address, assembles
 // requests, dispatches them through the command table, and sends replies,
 // spoiled by whichever faults the module was told to show.
+//
+// One loop serves every client and never waits on any one of them: replies
+// a client does not take yet wait in that client's queue, so a client that
+// sends and never reads, a flood of idle connections or a process out of
+// file descriptors cannot hold up an honest client's exchange.
 
 #include "SimModule.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <poll.h>
 #include <string>
 #include <vector>
+
+struct SimServerLimits {
+    // Connections beyond this many are closed as soon as they are accepted.
+    unsigned MaxClients = 64;
+    // A client with more reply bytes than this waiting for it is dropped: an
+    // honest client has one reply outstanding, at most a chunk of 4 KB.
+    std::size_t MaxQueuedBytes = 256 * 1024;
+};
 
 class SimServer {
   public:
     using LogLine = std::function<void(const std::string&)>;
 
-    SimServer(SimModule& module, LogLine logCommand);
+    // logCommand gets one line per command received; logNotice, when given,
+    // one line per event of the server itself (a connection refused or
+    // dropped, accepting failing).
+    SimServer(SimModule& module, LogLine logCommand, LogLine logNotice = nullptr,
+              SimServerLimits limits = {});
     ~SimServer();
     SimServer(const SimServer&) = delete;
     SimServer& operator=(const SimServer&) = delete;
@@ -29,25 +50,58 @@ class SimServer {
     unsigned Accepted() const { return accepted_.load(); }
 
   private:
-    struct Client {
-        int Fd = -1;
-        std::vector<std::uint8_t> Input;
-        unsigned Answered = 0;
+    using Clock = std::chrono::steady_clock;
+
+    // One reply on its way out.
+    struct OutMessage {
+        std::vector<std::uint8_t> Bytes;
+        std::size_t Sent = 0;
+        std::size_t PieceBytes = 0; // nonzero: sent in pieces of this size, apart in time
     };
 
-    void Accept();
-    // false when the client is to be closed.
-    bool ReadClient(Client& client);
+    struct Client {
+        int Fd = -1;
+        std::string Peer; // address:port, for the notices
+        std::vector<std::uint8_t> Input;
+        unsigned Answered = 0;
+        std::deque<OutMessage> Output;
+        std::size_t Queued = 0; // bytes in Output not sent yet
+        Clock::time_point NextPieceAt{};
+        bool CloseWhenSent = false; // nothing more is read; closed once Output is empty
+        bool Closing = false;
+    };
+
+    // Fills watched_ for the next poll; returns when the loop must wake at
+    // the latest (wakeAt, or sooner for work that waits on the clock).
+    Clock::time_point Watch(Clock::time_point now, Clock::time_point wakeAt);
+    // polled: watched_ holds this round's events.
+    void ServeClients(bool polled);
+    void Accept(Clock::time_point now);
+    void ServeClient(Client& client, short revents);
+    static bool HasWholeRequest(const Client& client);
+    // These and Flush: false when the client is to be closed.
+    bool Receive(Client& client);
+    bool HandleRequests(Client& client);
     bool HandleRequest(Client& client, const std::uint8_t* bytes, std::size_t length);
-    bool SendReply(Client& client, const std::vector<std::uint8_t>& message,
-                   std::size_t fragmentBytes);
+    bool QueueReply(Client& client, std::vector<std::uint8_t> message, std::size_t pieceBytes);
+    bool Flush(Client& client);
+    // A fragmented reply between two of its pieces: nothing to send until NextPieceAt.
+    bool WaitsForNextPiece(const Client& client, Clock::time_point now) const;
     void RunTicks();
+    void Notice(const std::string& text);
 
     SimModule& module_;
     LogLine logCommand_;
+    LogLine logNotice_;
+    SimServerLimits limits_;
     int listenFd_ = -1;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
     std::vector<Client> clients_;
+    // The wake pipe, the listening socket, then each client in clients_' order.
+    std::vector<pollfd> watched_;
     std::atomic<unsigned> accepted_{0};
+    // Out of descriptors (or memory), accepting waits instead of spinning.
+    Clock::time_point acceptPausedUntil_{};
+    bool acceptFailing_ = false;
 };

@@ -2,25 +2,29 @@
 #include "SimStateFile.h"
 
 #include "AtomicFile.h"
+#include "RegularFile.h"
 #include "RioCfg.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 std::string LoadSimState(const std::string& path, std::vector<std::uint8_t>& image, bool& found) {
     found = false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    // Never more than an image: anything longer is refused unread.
+    int error = ReadRegularFile(path, RioCfgBytes, bytes);
+    if (error == ENOENT) {
         return "";
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (bytes.size() != RioCfgBytes) {
+    if (error == EFBIG || (error == 0 && bytes.size() != RioCfgBytes)) {
         return "state file '" + path + "' is not a configuration image";
     }
-    image = bytes;
+    if (error != 0) {
+        return "state file '" + path + "' cannot be read: " + RegularFileErrorText(error);
+    }
+    image.assign(bytes.begin(), bytes.end());
     found = true;
     return "";
 }

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-// Fills image from path. A missing file is no error (found = false);
-// a file of the wrong size is.
+// Fills image from path. A missing file is no error (found = false); a file
+// of the wrong size is, and so is anything but a regular file (links
+// followed): a folder, a pipe or a device.
 std::string LoadSimState(const std::string& path, std::vector<std::uint8_t>& image, bool& found);
 // Replaces path through AtomicFile, so a crash never leaves half an image
 // behind. "" or the writer's text.

@@ -48,6 +48,10 @@ int main(int argc, char** argv) {
         "status@CMD=WORD, stall[@CMD], close-after=N, reset=N, fragment[=N], short-read, "
         "bad-pattern, bad-checksum, extra-message[@CMD], scan-fail, random=PERCENT");
     auto* seed = app.add_option("--seed", options.Seed, "seed of the random faults");
+    app.add_option("--max-clients", options.MaxClients,
+                   "connections served at once; more are closed as they arrive")
+        ->capture_default_str()
+        ->check(CLI::Range(1u, 100000u));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -71,10 +75,16 @@ int main(int argc, char** argv) {
         return fileFailed ? 1 : 2;
     }
 
-    SimServer server(module, [](const std::string& line) {
-        std::fprintf(stdout, "%s\n", line.c_str());
-        std::fflush(stdout);
-    });
+    SimServerLimits limits;
+    limits.MaxClients = options.MaxClients;
+    SimServer server(
+        module,
+        [](const std::string& line) {
+            std::fprintf(stdout, "%s\n", line.c_str());
+            std::fflush(stdout);
+        },
+        [](const std::string& line) { std::fprintf(stderr, "telva-sim: %s\n", line.c_str()); },
+        limits);
     error = server.Listen(options.Bind, options.Port);
     if (!error.empty()) {
         std::fprintf(stderr, "telva-sim: %s\n", error.c_str());

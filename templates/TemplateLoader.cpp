@@ -2,6 +2,7 @@
 
 #include "FormatText.h"
 #include "LineTokenizer.h"
+#include "RegularFile.h"
 #include "TemplateFiles.h"
 #include "TemplateStatement.h"
 
@@ -74,7 +75,7 @@ std::string ParseLines(std::FILE* file, BtModTemplate& tpl) {
 
 std::string OpenFailure(const std::string& name) {
     return FormatText("Unable to Open BtModule Template File %s\r\n",
-                         TemplateFileName(name).c_str());
+                      TemplateFileName(name).c_str());
 }
 
 } // namespace
@@ -111,20 +112,22 @@ std::string LoadBtModTemplate(const std::string& templatesDir, const std::string
     if (!IsTemplateNameUsable(name)) {
         return OpenFailure(name);
     }
-    std::FILE* file = std::fopen(TemplateFilePath(templatesDir, name).c_str(), "rb");
+    std::string contents;
+    if (ReadRegularFile(TemplateFilePath(templatesDir, name), TemplateFileMaxBytes, contents) !=
+        0) {
+        return OpenFailure(name);
+    }
+    if (contents.empty()) {
+        return ""; // an empty file is an empty template, as it always was
+    }
+    // The bytes go through the same stream reading as an open file, so that
+    // line ends and the cut of long lines stay as they are.
+    std::FILE* file = ::fmemopen(contents.data(), contents.size(), "rb");
     if (file == nullptr) {
         return OpenFailure(name);
     }
     std::string error = ParseLines(file, tpl);
-    // A file that opens but cannot be read (a folder of that name, a failing
-    // disk) is no template: never report a partial read as a load.
-    bool readFailed = std::ferror(file) != 0;
     std::fclose(file);
-    if (error.empty() && readFailed) {
-        ClearBtModTemplate(tpl);
-        std::memcpy(tpl.Name, name.c_str(), kept);
-        return OpenFailure(name);
-    }
     if (!error.empty()) {
         ClearBtModTemplate(tpl);
     }

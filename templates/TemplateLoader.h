@@ -3,6 +3,7 @@
 
 #include "BtModTemplate.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -10,11 +11,17 @@
 // each read and counted as a line of its own.
 inline constexpr unsigned TemplateLineChars = 2047;
 
+// The shipped templates are a few kilobytes; no real one comes near this, so
+// a larger file in the folder is refused as unreadable rather than parsed.
+inline constexpr std::size_t TemplateFileMaxBytes = 1024 * 1024;
+
 // Loads <templatesDir>/<name>.BtModTpl. Returns "" with the record holding the
 // file; "Unable to Open BtModule Template File <name>.BtModTpl\r\n" with the
 // record cleared except its name; or "Error: <message> - Line <n>\r\n" with
 // the whole record cleared. A name that is not a plain file name of at most
-// 15 characters is never opened.
+// 15 characters is never opened, nor is anything but a regular file (links
+// followed) of at most TemplateFileMaxBytes: a pipe, a device or a huge file
+// in the folder gives the open-failure text.
 //
 // The record must start out zeroed (value-initialised) and be written only
 // by these loaders: clearing then touches only what the last load filled,

@@ -5,6 +5,7 @@
 
 #include "RecentFileList.h"
 
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <cstdint>
@@ -19,7 +20,6 @@ struct AppSettings {
     std::uint32_t TelvaIp = 0;
     int PreviewPages = 0; // read for compatibility; nothing uses it
 
-    QRect WindowRect() const; // left, top, right, bottom as a rectangle
     void SetWindowRect(const QRect& rect);
 };
 
@@ -28,6 +28,17 @@ inline constexpr const char* SettingsApplicationName = "TELVA-AB-RIO";
 inline constexpr const char* ExportFileDefaultName = "TelvaAbRioAlias.csv";
 inline constexpr int ExportFileMaxChars = 255;
 inline constexpr int FilePathMaxChars = 203;
+
+// Where the main window is placed at start-up when nothing sensible was saved.
+inline const QRect DefaultWindowRect(QPoint(20, 20), QSize(460, 430));
+
+// The rectangle the main window is restored to: the saved edges, moved and
+// if need be shrunk into the available area of the screen they overlap most,
+// so that the window comes back whole, reachable and no larger than that
+// screen. The default when the saved rectangle is less than 16 pixels either
+// way or lies on no screen. Any four saved values are safe: the settings file
+// is anyone's to write, so the edges are worked with in 64 bits.
+QRect RestoredWindowRect(const AppSettings& settings, const QList<QRect>& screenAreas);
 
 AppSettings LoadAppSettings();
 RecentFileList LoadRecentFiles();

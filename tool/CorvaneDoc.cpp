@@ -33,12 +33,12 @@ bool SyncFolderOf(const QString& path) {
     return result == 0 || errno == EINVAL; // some file systems cannot sync folders
 }
 
-QString ReadErrorText(const QString& path, QFileDevice::FileError error) {
+QString ReadErrorText(const QString& path, int error) {
     const QString name = QFileInfo(path).fileName();
-    if (error == QFileDevice::PermissionsError) {
+    if (error == EACCES || error == EPERM) {
         return QString("Access to %1 was denied.").arg(name);
     }
-    if (!QFileInfo::exists(path)) {
+    if (error == ENOENT || error == ENOTDIR) {
         return QString("%1 was not found.").arg(name);
     }
     return QString("An unexpected error occurred while reading %1.").arg(name);
@@ -172,9 +172,9 @@ bool CMyCorvaneDoc::OpenFile(const QString& path, bool fromRecentList) {
     if (!SaveModified()) {
         return false;
     }
-    QFile file(absolute);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowFileError(ReadErrorText(absolute, file.error()));
+    std::string contents;
+    if (int error = ReadProjectBytes(absolute, contents); error != 0) {
+        ShowFileError(ReadErrorText(absolute, error));
         if (fromRecentList) {
             app_.RecentFiles.Remove(absolute.toStdString());
             if (frame_) {
@@ -183,11 +183,10 @@ bool CMyCorvaneDoc::OpenFile(const QString& path, bool fromRecentList) {
         }
         return false;
     }
-    const bool empty = file.size() == 0;
-    file.close();
+    const bool empty = contents.empty();
 
     ClearContents();
-    if (!empty && frame_ && !ReadProjectInto(*frame_, absolute)) {
+    if (!empty && frame_ && !ReadProjectInto(*frame_, std::move(contents))) {
         app_.MessageBoxes().Ask(UnexpectedFormatText, MainWindowTitle, MsgButtons::Ok,
                                 MsgIcon::Warning);
         NewDocument();

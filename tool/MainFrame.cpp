@@ -49,7 +49,6 @@
 #include <cstring>
 
 namespace {
-const QRect DefaultRect(QPoint(20, 20), QSize(460, 430));
 constexpr int CloseCheckIntervalMs = 250;
 
 QString Qs(const char* text) {
@@ -68,7 +67,7 @@ CMainFrame::CMainFrame(CMyCorvaneApp& app)
     view_ = new CIoView(model_, *this, this);
     setCentralWidget(view_);
     notify_.SetView(view_);
-    setGeometry(PlacementFor(app_.Settings.WindowRect()));
+    setGeometry(RestoredWindowRect(app_.Settings, ScreenAreas()));
     UpdateRecentFileMenu();
     UpdateUndoActions();
 
@@ -126,19 +125,12 @@ void CMainFrame::SetDoc(CMyCorvaneDoc* doc) {
     ResetHistory();
 }
 
-QRect CMainFrame::PlacementFor(const QRect& saved) {
-    if (!saved.isValid() || saved.width() < 16 || saved.height() < 16) {
-        return DefaultRect;
+QList<QRect> CMainFrame::ScreenAreas() {
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        areas.append(screen->availableGeometry());
     }
-    // A window must stay reachable: its top strip has to lie on some screen.
-    const QRect topStrip(saved.topLeft(), QSize(saved.width(), std::min(saved.height(), 24)));
-    for (QScreen* screen : QGuiApplication::screens()) {
-        const QRect common = screen->availableGeometry().intersected(topStrip);
-        if (common.width() >= 16 && common.height() >= 8) {
-            return saved;
-        }
-    }
-    return DefaultRect;
+    return areas;
 }
 
 QRect CMainFrame::RestoredRect() const {

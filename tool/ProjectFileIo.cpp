@@ -4,10 +4,10 @@
 #include "MainFrame.h"
 #include "ProjectFileReader.h"
 #include "ProjectFileWriter.h"
+#include "RegularFile.h"
 #include "TemplateFiles.h"
 
 #include <QFile>
-#include <fstream>
 #include <sstream>
 
 QByteArray ProjectFileBytes(CMainFrame& frame) {
@@ -17,11 +17,12 @@ QByteArray ProjectFileBytes(CMainFrame& frame) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-bool ReadProjectInto(CMainFrame& frame, const QString& path) {
-    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
-    if (!in) {
-        return false;
-    }
+int ReadProjectBytes(const QString& path, std::string& contents) {
+    return ReadRegularFile(QFile::encodeName(path).toStdString(), ProjectFileMaxBytes, contents);
+}
+
+bool ReadProjectInto(CMainFrame& frame, std::string contents) {
+    std::istringstream in(std::move(contents));
     return ReadProjectFile(frame.Model(), in, frame.TemplatesDir(), frame.TemplateBuffer(),
                            frame.MessageBoxes(), frame.Notify());
 }

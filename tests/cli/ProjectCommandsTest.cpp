@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -63,6 +66,36 @@ TEST(CliCheck, MissingFile) {
     EXPECT_EQ(r.Exit, 1);
     EXPECT_EQ(r.Err, "Corvane: Unable to open '" + Fixture("no-such.TelvaAbRioScan") +
                          "': No such file or directory\n");
+}
+
+// A pipe, a device or a huge file named as the project is refused at once,
+// with the reason, instead of hanging or reading without end.
+TEST(CliCheck, OnlyARegularFileOfBoundedSizeIsAProject) {
+    const std::string folder = MakeTempFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string fifo = folder + "/fifo.TelvaAbRioScan";
+    const std::string sparse = folder + "/sparse.TelvaAbRioScan";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const int fd = ::open(sparse.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t{20} << 30), 0);
+    ::close(fd);
+
+    const std::pair<std::string, std::string> cases[] = {
+        {fifo, "Not a regular file"},
+        {"/dev/zero", "Not a regular file"},
+        {sparse, "File too large"},
+        {folder, "Is a directory"},
+    };
+    for (const auto& [path, reason] : cases) {
+        CliResult r = RunCli({"check", path});
+        EXPECT_EQ(r.Exit, 1) << path;
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(r.Err, "Corvane: Unable to open '" + path + "': " + reason + "\n");
+    }
+    ::unlink(fifo.c_str());
+    ::unlink(sparse.c_str());
+    ::rmdir(folder.c_str());
 }
 
 TEST(CliCheck, MissingTemplateIsIgnoredUnlessStrict) {

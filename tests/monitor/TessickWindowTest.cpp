@@ -15,9 +15,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -25,6 +27,7 @@
 #include <QToolBar>
 #include <QWhatsThis>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -284,6 +287,38 @@ TEST_F(Tessick, RectangleOnNoScreenFallsBackToTheDefault) {
     EXPECT_EQ(app.MainFrame()->geometry(), QRect(20, 20, 460, 430));
     app.Exit();
     EXPECT_EQ(ReadWindowSettings(), (WindowRect{20, 20, 480, 450}));
+}
+
+// A settings file anyone may write: a window of gigapixels, or edges at the
+// ends of the int range, must give a window on the screen, not gigabytes of
+// backing store or an overflow (127.0.13.3).
+TEST_F(Tessick, HostileSavedRectangleGivesAWindowOnTheScreen) {
+    const int Min = std::numeric_limits<int>::min();
+    const int Max = std::numeric_limits<int>::max();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect defaultWindow(20, 20, 460, 430);
+    struct Case {
+        WindowRect Saved;
+        QRect Window;
+    };
+    const Case cases[] = {
+        {{0, 0, 40000, 40000}, area},
+        {{20, 20, 1000000000, 1000000000}, area},
+        {{Min, Min, Max, Max}, area},
+        {{Max, Max, Min, Min}, defaultWindow},
+        {{Min, Min, Min + 400, Min + 300}, defaultWindow},
+    };
+    adapter = std::make_unique<FakeAdapter>("127.0.13.3");
+    ASSERT_TRUE(adapter->Listening());
+    for (const Case& c : cases) {
+        WriteWindowSettings(c.Saved);
+        ASSERT_TRUE(app.Start("127.0.13.3"));
+        // The platform may still shift a window by its frame; the size is ours.
+        const QRect window = app.MainFrame()->geometry();
+        EXPECT_EQ(window.size(), c.Window.size()) << c.Saved.Left << "," << c.Saved.Top;
+        EXPECT_TRUE(area.contains(window.topLeft())) << c.Saved.Left << "," << c.Saved.Top;
+        app.Exit();
+    }
 }
 
 TEST_F(Tessick, SettingsAreWrittenEvenWhenStartUpFails) {

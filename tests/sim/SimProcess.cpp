@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,12 +32,23 @@ std::string ReadAll(int fd) {
     }
 }
 
+// An unnamed file for the program's stdout: unlike a pipe it never fills.
+int OutputFile() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base ? base : "/tmp") + "/telva-sim-out.XXXXXX";
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0) {
+        ::unlink(pattern.c_str());
+    }
+    return fd;
+}
+
 } // namespace
 
-SimProcess::SimProcess(const std::vector<std::string>& args) {
-    int out[2];
+SimProcess::SimProcess(const std::vector<std::string>& args, unsigned openFiles) {
     int err[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+    outFd_ = OutputFile();
+    if (outFd_ < 0 || ::pipe2(err, O_CLOEXEC) != 0) {
         return;
     }
     std::vector<std::string> all{TELVA_SIM};
@@ -45,18 +58,23 @@ SimProcess::SimProcess(const std::vector<std::string>& args) {
         argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        pid_ = -1;
+    const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    // Between fork and exec only calls that are safe in a child of a
+    // threaded process: dup2, setrlimit, execve, _exit.
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::dup2(devNull, 0);
+        ::dup2(outFd_, 1);
+        ::dup2(err[1], 2);
+        if (openFiles != 0) {
+            rlimit limit{openFiles, openFiles};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
+        ::execve(argv[0], argv.data(), environ);
+        ::_exit(127);
     }
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
+    ::close(devNull);
     ::close(err[1]);
-    outFd_ = out[0];
     errFd_ = err[0];
 
     // The program says on stderr when it listens; until then, or until it ends, wait.
@@ -91,10 +109,11 @@ int SimProcess::Stop() {
     if (listening_) {
         ::kill(pid_, SIGTERM);
     }
-    std::string out = ReadAll(outFd_);
     err_ += ReadAll(errFd_);
     int status = 0;
     ::waitpid(pid_, &status, 0);
+    ::lseek(outFd_, 0, SEEK_SET);
+    std::string out = ReadAll(outFd_);
     pid_ = -1;
     status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     ::close(outFd_);
@@ -105,4 +124,24 @@ int SimProcess::Stop() {
         start = end + 1;
     }
     return status_;
+}
+
+long SimProcess::CpuTicks() const {
+    if (pid_ <= 0) {
+        return 0;
+    }
+    FILE* file = std::fopen(("/proc/" + std::to_string(pid_) + "/stat").c_str(), "r");
+    if (file == nullptr) {
+        return 0;
+    }
+    // After "pid (name) state": ppid pgrp session tty tpgid flags minflt
+    // cminflt majflt cmajflt, then utime and stime.
+    long user = 0;
+    long system = 0;
+    if (std::fscanf(file, "%*d %*s %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &user,
+                    &system) != 2) {
+        user = system = 0;
+    }
+    std::fclose(file);
+    return user + system;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the telva-sim program as a process for a test, and gives back what it
-// printed: one line per command received on stdout.
+// printed: one line per command received on stdout. Stdout goes to a file, so
+// that a long command log never blocks the program on a full pipe.
 
 #include <string>
 #include <sys/types.h>
@@ -9,7 +10,8 @@
 class SimProcess {
   public:
     // Starts telva-sim with args and waits until it listens (or has ended).
-    explicit SimProcess(const std::vector<std::string>& args);
+    // openFiles nonzero: the program runs with at most that many descriptors.
+    explicit SimProcess(const std::vector<std::string>& args, unsigned openFiles = 0);
     ~SimProcess();
 
     bool Listening() const { return listening_; }
@@ -17,6 +19,8 @@ class SimProcess {
     int Stop();
     const std::vector<std::string>& Lines() const { return lines_; }
     const std::string& Err() const { return err_; }
+    // CPU time the program has used so far (user and system), in clock ticks.
+    long CpuTicks() const;
 
   private:
     pid_t pid_ = -1;

@@ -191,3 +191,46 @@ TEST(SimProgramTest, AStateFileOfTheWrongSizeIsRefused) {
     EXPECT_EQ(sim.Err(), "telva-sim: state file '" + state + "' is not a configuration image\n");
     ::unlink(state.c_str());
 }
+
+// A state or network file that is no regular file ends the program with a
+// message and status 1, as any file it cannot use: at once, no abort, no
+// endless read, no wait on a pipe (127.0.13.2).
+TEST(SimProgramTest, StateAndNetworkFilesThatAreNoRegularFileAreRefused) {
+    const std::string folder = TempPath("telva-sim-hostile");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string fifo = folder + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string big = folder + "/big";
+    FILE* file = std::fopen(big.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs(std::string(RioCfgBytes + 1, 'x').c_str(), file);
+    std::fclose(file);
+
+    struct Case {
+        std::string Option;
+        std::string Path;
+        int Exit;
+        std::string Err;
+    };
+    const Case cases[] = {
+        {"--state", folder, 1,
+         "telva-sim: state file '" + folder + "' cannot be read: Is a directory\n"},
+        {"--state", fifo, 1,
+         "telva-sim: state file '" + fifo + "' cannot be read: Not a regular file\n"},
+        {"--state", "/dev/zero", 1,
+         "telva-sim: state file '/dev/zero' cannot be read: Not a regular file\n"},
+        {"--state", big, 1, "telva-sim: state file '" + big + "' is not a configuration image\n"},
+        {"--network", fifo, 1, "telva-sim: --network: cannot open '" + fifo + "'\n"},
+        {"--network", "/dev/zero", 1, "telva-sim: --network: cannot open '/dev/zero'\n"},
+        {"--network", folder, 1, "telva-sim: --network: cannot open '" + folder + "'\n"},
+    };
+    for (const Case& c : cases) {
+        SimProcess sim({"--bind", "127.0.13.2", c.Option, c.Path});
+        EXPECT_FALSE(sim.Listening()) << c.Path;
+        EXPECT_EQ(sim.Stop(), c.Exit) << c.Path;
+        EXPECT_EQ(sim.Err(), c.Err);
+    }
+    ::unlink(fifo.c_str());
+    ::unlink(big.c_str());
+    ::rmdir(folder.c_str());
+}

@@ -8,6 +8,7 @@
 #include "RioConfigModel.h"
 #include "SimServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -88,6 +90,22 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         }
     }
     return argc % 2 == 1;
+}
+
+// The middle of the times counted in steps of 10 us.
+double MedianMs(const std::vector<unsigned long>& steps) {
+    unsigned long total = 0;
+    for (unsigned long count : steps) {
+        total += count;
+    }
+    unsigned long seen = 0;
+    for (std::size_t step = 0; step < steps.size(); ++step) {
+        seen += steps[step];
+        if (seen * 2 >= total && total != 0) {
+            return static_cast<double>(step) / 100;
+        }
+    }
+    return 0;
 }
 
 // A good answer from the module, as opposed to a fault: success, or a
@@ -247,9 +265,20 @@ int main(int argc, char** argv) {
     long residentWarm = 0;
     unsigned descriptorsMax = 0;
     const auto start = std::chrono::steady_clock::now();
+    // Exchange times of the answered commands (a faulted one waits out its
+    // timeout by design) in steps of 10 us, the last step for 100 ms and
+    // more: a fixed table, so that the memory check sees no growth from it.
+    std::vector<unsigned long> answeredTimes(10001);
+    double longestMs = 0;
     for (unsigned long i = 0; i < options.Commands; ++i) {
+        const auto sent = std::chrono::steady_clock::now();
         std::string result = client.RunOne();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent)
+                .count();
         if (IsAnswer(result)) {
+            ++answeredTimes[std::min<std::size_t>(static_cast<std::size_t>(ms * 100), 10000)];
+            longestMs = std::max(longestMs, ms);
             consecutive = 0;
         } else {
             ++failures[result];
@@ -282,6 +311,8 @@ int main(int argc, char** argv) {
     }
     std::printf("soak: longest run of failed commands %lu, wrong replies %lu\n", longestRun,
                 client.WrongReplies);
+    std::printf("soak: answered exchanges: median %.2f ms, max %.2f ms\n", MedianMs(answeredTimes),
+                longestMs);
     std::printf("soak: open descriptors %u after warm-up, %u at most, %u at the end\n",
                 descriptorsWarm, descriptorsMax, descriptorsEnd);
     std::printf("soak: resident memory %ld KB after warm-up, %ld KB at the end%s\n", residentWarm,

@@ -5,10 +5,13 @@
 #include "support/TempFolder.h"
 
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -392,6 +395,56 @@ TEST(TemplateLoader, AFolderInPlaceOfTheFileIsNoTemplate) {
     auto tpl = NewTemplate();
     EXPECT_EQ(LoadBtModTemplate(folder.Path(), "Dir", *tpl),
               "Unable to Open BtModule Template File Dir.BtModTpl\r\n");
+}
+
+} // namespace
+
+namespace {
+
+// Anyone who can write to the templates folder can put these there; each must
+// give the open failure at once, never a hang, an endless read or a parse of
+// gigabytes.
+TEST(TemplateLoader, OnlyARegularFileOfBoundedSizeIsRead) {
+    TempFolder folder;
+    const std::string dir = folder.Path() + "/";
+    folder.Write("Good.BtModTpl", "BtrLen=5\n");
+    ASSERT_EQ(::symlink((dir + "Good.BtModTpl").c_str(), (dir + "Linked.BtModTpl").c_str()), 0);
+    ASSERT_EQ(::mkfifo((dir + "Fifo.BtModTpl").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (dir + "Zero.BtModTpl").c_str()), 0);
+    const int fd = ::open((dir + "Sparse.BtModTpl").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t{20} << 30), 0);
+    ::close(fd);
+    // Comment lines: a file that parses, only too long.
+    const std::string line = "; " + std::string(61, 'x') + "\n";
+    std::string atLimit;
+    while (atLimit.size() < TemplateFileMaxBytes) {
+        atLimit += line;
+    }
+    atLimit.resize(TemplateFileMaxBytes - 1);
+    atLimit += "\n";
+    folder.Write("AtLimit.BtModTpl", atLimit);
+    folder.Write("OverLimit.BtModTpl", atLimit + "\n");
+
+    struct Case {
+        const char* Name;
+        const char* Result;
+    };
+    const Case cases[] = {
+        {"Linked", ""},
+        {"AtLimit", ""},
+        {"Fifo", "Unable to Open BtModule Template File Fifo.BtModTpl\r\n"},
+        {"Zero", "Unable to Open BtModule Template File Zero.BtModTpl\r\n"},
+        {"Sparse", "Unable to Open BtModule Template File Sparse.BtModTpl\r\n"},
+        {"OverLimit", "Unable to Open BtModule Template File OverLimit.BtModTpl\r\n"},
+    };
+    auto tpl = NewTemplate();
+    for (const Case& c : cases) {
+        EXPECT_EQ(LoadBtModTemplate(folder.Path(), c.Name, *tpl), c.Result) << c.Name;
+        EXPECT_STREQ(tpl->Name, c.Name);
+    }
+    ASSERT_EQ(LoadBtModTemplate(folder.Path(), "Linked", *tpl), "");
+    EXPECT_EQ(tpl->BtrLen, 5);
 }
 
 } // namespace

@@ -80,6 +80,8 @@ class DocumentTest : public QObject {
     void saveQuestionBeforeOpenAndNew();
     void refusedFileGivesAnEmptyUntitledProject();
     void missingRecentFileIsReportedAndDropped();
+    void hostileFileIsRefusedAndTheProjectKept_data();
+    void hostileFileIsRefusedAndTheProjectKept();
     void emptyFileOpensAsAnEmptyProject();
     void failedSaveKeepsTheOldFile();
     void failedSaveAsLeavesNoFile();
@@ -285,6 +287,42 @@ void DocumentTest::missingRecentFileIsReportedAndDropped() {
     QCOMPARE(C().Frame().View()->RootItem()->childCount(), 4);
     QCOMPARE(C().App().RecentFiles.Entries().size(), 1u);
     QVERIFY(!C().Frame().Action(57617)->isVisible());
+}
+
+void DocumentTest::hostileFileIsRefusedAndTheProjectKept_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe") << "fifo";
+    QTest::newRow("link to a device") << "zero";
+    QTest::newRow("huge sparse file") << "sparse";
+}
+
+// Picked as the project, none of these may hang the window or read without
+// end: the open fails at once and the open project stays as it was.
+void DocumentTest::hostileFileIsRefusedAndTheProjectKept() {
+    QFETCH(QString, kind);
+    const QString hostile = Path(kind + ".TelvaAbRioScan");
+    const QByteArray name = QFile::encodeName(hostile);
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+    } else if (kind == "zero") {
+        QCOMPARE(::symlink("/dev/zero", name.constData()), 0);
+    } else {
+        QFile file(hostile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64{20} << 30));
+    }
+    C().Files.OpenAnswers << ExampleProject << hostile;
+    C().Frame().OnCommand(57601);
+    C().Prompter.Script({MsgAnswer::Ok});
+    C().Frame().OnCommand(57601);
+    QCOMPARE(C().Prompter.Boxes.size(), 1u);
+    QCOMPARE(
+        C().Prompter.Boxes[0].Text,
+        ("An unexpected error occurred while reading " + kind + ".TelvaAbRioScan.").toStdString());
+    QCOMPARE(C().Prompter.Boxes[0].Caption, std::string("Corvane"));
+    QCOMPARE(C().Doc().PathName(), ExampleProject);
+    QCOMPARE(C().Frame().View()->RootItem()->childCount(), 4);
+    QCOMPARE(C().App().RecentFiles.Entries().size(), 1u);
 }
 
 void DocumentTest::emptyFileOpensAsAnEmptyProject() {

@@ -1,14 +1,21 @@
 // Corvane's start-up state, its settings round trip and the window placement.
 
+#include "AppSettings.h"
 #include "CorvaneDoc.h"
 #include "GuiTestSupport.h"
 #include "IoView.h"
 #include "MainFrame.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <limits>
+#include <utility>
+
+Q_DECLARE_METATYPE(AppSettings)
 
 class StartupAndSettings : public QObject {
     Q_OBJECT
@@ -17,6 +24,9 @@ class StartupAndSettings : public QObject {
     void settingsRoundTrip();
     void storedExportFileIsKeptAsItIs();
     void windowOffEveryScreenFallsBackToTheDefault();
+    void savedRectangleIsBroughtOntoAScreen_data();
+    void savedRectangleIsBroughtOntoAScreen();
+    void hostileSavedRectangleGivesAWindowOnTheScreen();
     void maximizedWindowStoresItsRestoredRectangle();
     void settingsAreNotWrittenWhenStartUpNeverRan();
 };
@@ -97,10 +107,72 @@ void StartupAndSettings::windowOffEveryScreenFallsBackToTheDefault() {
     Store(folder.path(), "Corvane/Settings/WinMaxY", 30400);
     CorvaneUnderTest corvane(folder.path());
     QCOMPARE(corvane.Frame().geometry(), QRect(20, 20, 460, 430));
+}
 
-    QCOMPARE(CMainFrame::PlacementFor(QRect(QPoint(300, 200), QPoint(100, 100))),
-             QRect(20, 20, 460, 430));
-    QCOMPARE(CMainFrame::PlacementFor(QRect(-200, 30, 400, 300)), QRect(-200, 30, 400, 300));
+namespace {
+AppSettings SavedEdges(int left, int top, int right, int bottom) {
+    AppSettings settings;
+    settings.WinMinX = left;
+    settings.WinMinY = top;
+    settings.WinMaxX = right;
+    settings.WinMaxY = bottom;
+    return settings;
+}
+} // namespace
+
+// Two screens side by side, the first with a panel along its bottom.
+void StartupAndSettings::savedRectangleIsBroughtOntoAScreen_data() {
+    const int Min = std::numeric_limits<int>::min();
+    const int Max = std::numeric_limits<int>::max();
+    QTest::addColumn<AppSettings>("saved");
+    QTest::addColumn<QRect>("window");
+    const QRect first(0, 0, 1920, 1040);
+    const QRect defaultWindow(20, 20, 460, 430);
+    QTest::newRow("fits") << SavedEdges(100, 120, 600, 520) << QRect(100, 120, 500, 400);
+    QTest::newRow("the defaults") << AppSettings() << defaultWindow;
+    QTest::newRow("partly off the left")
+        << SavedEdges(-200, 30, 200, 330) << QRect(0, 30, 400, 300);
+    QTest::newRow("under the panel")
+        << SavedEdges(100, 900, 500, 1200) << QRect(100, 740, 400, 300);
+    QTest::newRow("40000 square") << SavedEdges(0, 0, 40000, 40000) << first;
+    QTest::newRow("1e9 square") << SavedEdges(20, 20, 1000000000, 1000000000) << first;
+    QTest::newRow("whole int range") << SavedEdges(Min, Min, Max, Max) << first;
+    QTest::newRow("inverted int range") << SavedEdges(Max, Max, Min, Min) << defaultWindow;
+    QTest::newRow("far off to the left") << SavedEdges(Min, 20, Min + 400, 320) << defaultWindow;
+    QTest::newRow("far off below") << SavedEdges(20, Max - 300, 420, Max) << defaultWindow;
+    QTest::newRow("too narrow") << SavedEdges(100, 100, 115, 400) << defaultWindow;
+    QTest::newRow("mostly on the second")
+        << SavedEdges(1800, 100, 2400, 500) << QRect(1920, 100, 600, 400);
+    QTest::newRow("taller than the second")
+        << SavedEdges(2000, -100, 2500, 1500) << QRect(2000, 0, 500, 1024);
+}
+
+void StartupAndSettings::savedRectangleIsBroughtOntoAScreen() {
+    QFETCH(AppSettings, saved);
+    QFETCH(QRect, window);
+    const QList<QRect> screens = {QRect(0, 0, 1920, 1040), QRect(1920, 0, 1280, 1024)};
+    QCOMPARE(RestoredWindowRect(saved, screens), window);
+}
+
+// Written to the settings file by anyone: the window at start-up must fit
+// the screen, not take gigabytes of backing store or overflow.
+void StartupAndSettings::hostileSavedRectangleGivesAWindowOnTheScreen() {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::pair<int, int> cases[] = {
+        {0, 40000},
+        {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()},
+    };
+    for (const auto& [low, high] : cases) {
+        QTemporaryDir folder;
+        Store(folder.path(), "Corvane/Settings/WinMinX", low);
+        Store(folder.path(), "Corvane/Settings/WinMinY", low);
+        Store(folder.path(), "Corvane/Settings/WinMaxX", high);
+        Store(folder.path(), "Corvane/Settings/WinMaxY", high);
+        CorvaneUnderTest corvane(folder.path());
+        // The platform may still shift it by its frame; the size is ours.
+        QCOMPARE(corvane.Frame().geometry().size(), area.size());
+        QVERIFY(area.contains(corvane.Frame().geometry().topLeft()));
+    }
 }
 
 void StartupAndSettings::maximizedWindowStoresItsRestoredRectangle() {
