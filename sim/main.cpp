@@ -23,7 +23,8 @@ void StopOnSignal(int) {
 
 int main(int argc, char** argv) {
     SimOptions options;
-    CLI::App app{"telva-sim: simulates a TELVA AB-RIO module on TCP port 42889"};
+    CLI::App app{"telva-sim: simulates a TELVA AB-RIO module on TCP port 42889", "telva-sim"};
+    app.set_version_flag("--version", "telva-sim " TELVA_VERSION);
     app.add_option("--bind", options.Bind, "address to listen on")->capture_default_str();
     app.add_option("--port", options.Port, "TCP port")->capture_default_str();
     app.add_option("--type", options.Type, "scanner, adapter, or a module type number")
