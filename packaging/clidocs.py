@@ -98,10 +98,13 @@ class Command:
             [program, *path, "--help"], capture_output=True, text=True, check=False
         )
         if result.returncode != 0 or "Usage:" not in result.stdout:
-            sys.exit(
-                "clidocs: '%s' gave no help (status %d): %s"
-                % (" ".join([program, *path, "--help"]), result.returncode, result.stderr.strip())
+            message = "clidocs: '%s' gave no help (status %d)" % (
+                " ".join([program, *path, "--help"]),
+                result.returncode,
             )
+            if result.stderr.strip():
+                message += ": " + result.stderr.strip()
+            sys.exit(message)
         self.help = Help(result.stdout)
         self.commands = [
             Command(program, path + [entry.names[0]]) for entry in self.help.entries("Subcommands")
