@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace fs = std::filesystem;
 
@@ -27,6 +28,11 @@ const LocationCase locationCases[] = {
      "share/telva-ab-rio/Templates"},
     {"InstalledIsAFile", "share/telva-ab-rio/Templates", "bin/Templates"},
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LocationCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TemplatesLocation : public testing::TestWithParam<LocationCase> {};
 
