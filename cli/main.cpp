@@ -9,12 +9,13 @@
 #include "ExportCommands.h"
 #include "ModuleCommands.h"
 #include "ProjectCommands.h"
+#include "TemplatesLocation.h"
 
 #include <CLI/CLI.hpp>
 
 int main(int argc, char** argv) {
     CliContext ctx;
-    ctx.Options.TemplatesDir = ExeDirectory() + "/Templates";
+    ctx.Options.TemplatesDir = LocateTemplatesFolder(ExeDirectory());
 
     CLI::App app{"corvane-cli: batch work on TELVA AB-RIO scanner projects", "corvane-cli"};
     app.set_version_flag("--version", "corvane-cli " TELVA_VERSION);
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
     // Common options may also follow the command.
     app.fallthrough();
     app.add_option("--templates", ctx.Options.TemplatesDir,
-                   "folder of the BT module templates (default: Templates beside the program)")
+                   "folder of the BT module templates (default: Templates beside the program, "
+                   "else the installed ones)")
         ->type_name("DIR");
     app.add_flag("--yes", ctx.Options.Yes, "answer Yes to every question (default: No)");
     app.add_flag("--strict", ctx.Options.Strict,

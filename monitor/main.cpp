@@ -5,8 +5,10 @@
 #include "QtPrompter.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     // A module that drops the connection must show up as a send error, not
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TelvaAbRioTessick"));
+    // Names the installed desktop entry, whose icon the desktop then shows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.brenmoor.Tessick"));
     // Qt has taken out its own options; what is left after the program name
     // is the module address.
     std::string commandLine = CommandLineText(argc, argv);
@@ -25,6 +29,18 @@ int main(int argc, char** argv) {
     if (!tessick.Start(commandLine)) {
         tessick.Exit();
         return 1;
+    }
+    // An installation check starts the program offscreen, where nobody can
+    // close it: with TELVA_QUIT_AFTER_START set, the window's title goes to
+    // standard output once the window is up, and the window closes as if
+    // the user had closed it, so that the whole shut-down runs.
+    if (qEnvironmentVariableIsSet("TELVA_QUIT_AFTER_START")) {
+        CMainFrame* frame = tessick.MainFrame();
+        QTimer::singleShot(0, frame, [frame] {
+            std::printf("%s\n", frame->windowTitle().toUtf8().constData());
+            std::fflush(stdout);
+            frame->close();
+        });
     }
     int result = QApplication::exec();
     tessick.Exit();

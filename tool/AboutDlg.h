@@ -5,7 +5,8 @@
 
 inline constexpr const char* AboutTitle = "About Corvane";
 inline constexpr const char* AboutProductText = "TELVA-AB-RIO Remote I/O Scanner Config Tool   Ver";
-inline constexpr const char* AboutVersion = "4.3.2";
+// The project's version, set once in the top CMakeLists.txt.
+inline constexpr const char* AboutVersion = TELVA_VERSION;
 
 class CAboutDlg : public QDialog {
     Q_OBJECT

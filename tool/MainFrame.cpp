@@ -29,6 +29,7 @@
 #include "TelvaIpDialog.h"
 #include "TemplateArchive.h"
 #include "TemplateFiles.h"
+#include "TemplatesLocation.h"
 #include "TreeImages.h"
 #include "UndoLabels.h"
 
@@ -93,7 +94,7 @@ Prompter& CMainFrame::MessageBoxes() {
 }
 
 std::string CMainFrame::TemplatesDir() const {
-    return TemplatesFolder(QFile::encodeName(app_.ExeDirectory).toStdString());
+    return LocateTemplatesFolder(QFile::encodeName(app_.ExeDirectory).toStdString());
 }
 
 int CMainFrame::RunDialog(QDialog& dialog) {

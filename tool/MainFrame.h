@@ -46,7 +46,7 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     CMyCorvaneDoc* Doc() const { return doc_; }
     ModuleConnection& Connection() { return connection_; }
     BtModTemplate& TemplateBuffer() { return *template_; }
-    // The "Templates" folder beside the program.
+    // The "Templates" folder beside the program, else the installed one.
     std::string TemplatesDir() const;
     ShellOperationHooks& Hooks() { return hooks_; }
     // True while a module operation runs.

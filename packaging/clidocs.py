@@ -1,0 +1,329 @@
+#!/usr/bin/env python3
+"""Writes a program's man page and bash completion from its own --help.
+
+The programs describe their options and commands with CLI11, whose help has
+a fixed layout: a description, a "Usage:" line, then sections such as
+"Options:" and "Subcommands:" whose entries hold the names in the first 30
+columns and the description after them. Every command's help is read in
+turn, so a command added to the program appears in both files at the next
+build, with nothing to edit here.
+
+The man page is a template with hand-written sections and these slots:
+@VERSION@, @DATE@, @OPTIONS@ (the program's own options) and @COMMANDS@
+(one subsection per command, with its usage, description and options).
+"""
+
+import argparse
+import datetime
+import gzip
+import os
+import re
+import subprocess
+import sys
+
+# CLI11's default width of the name column, the leading blanks included.
+NAME_COLUMN = 30
+# Words that may follow an option's names without being its value's type.
+NOT_A_TYPE = {"REQUIRED", "Needs:", "Excludes:", "..."}
+
+
+class Entry:
+    """One line of a help section: an option, a positional or a command."""
+
+    def __init__(self, field, description):
+        self.field = field
+        self.description = description
+        words = field.split()
+        self.names = [n for n in re.sub(r"\{[^}]*\}", "", words[0]).split(",") if n]
+        rest = words[1:]
+        self.value_type = ""
+        self.default = ""
+        if rest and rest[0] not in NOT_A_TYPE and re.match(r"^[A-Z]+(=|$)", rest[0]):
+            self.value_type, _, self.default = rest[0].partition("=")
+            rest = rest[1:]
+        self.required = "REQUIRED" in rest
+        self.repeatable = "..." in rest
+
+    def is_help(self):
+        return "--help" in self.names
+
+
+class Help:
+    """What one --help says: description, usage and the sections' entries."""
+
+    def __init__(self, text):
+        self.description = []
+        self.usage = ""
+        self.sections = {}
+        self.footer = []
+        section = None
+        for line in text.splitlines():
+            if self.usage == "":
+                if line.startswith("Usage: "):
+                    self.usage = line[len("Usage: "):].strip()
+                elif line.strip():
+                    self.description.append(line.strip())
+                continue
+            if not line.strip():
+                section = None
+                continue
+            if not line.startswith(" ") and line.rstrip().endswith(":"):
+                section = self.sections.setdefault(line.rstrip()[:-1], [])
+                continue
+            if section is None:
+                self.footer.append(line.strip())
+                continue
+            if line.startswith(" " * NAME_COLUMN) and section:
+                more = line.strip()
+                entry = section[-1]
+                entry.description = (entry.description + " " + more).strip()
+                continue
+            field, description = line[:NAME_COLUMN], line[NAME_COLUMN:]
+            if len(line) > NAME_COLUMN and line[NAME_COLUMN - 1] != " ":
+                # A name longer than the column: the description, if any,
+                # starts on the next line.
+                field, description = line, ""
+            section.append(Entry(field.strip(), description.strip()))
+
+    def entries(self, section):
+        return self.sections.get(section, [])
+
+
+class Command:
+    """A program or one of its commands, with its help and its commands."""
+
+    def __init__(self, program, path):
+        self.path = path
+        result = subprocess.run(
+            [program, *path, "--help"], capture_output=True, text=True, check=False
+        )
+        if result.returncode != 0 or "Usage:" not in result.stdout:
+            message = "clidocs: '%s' gave no help (status %d)" % (
+                " ".join([program, *path, "--help"]),
+                result.returncode,
+            )
+            if result.stderr.strip():
+                message += ": " + result.stderr.strip()
+            sys.exit(message)
+        self.help = Help(result.stdout)
+        self.commands = [
+            Command(program, path + [entry.names[0]]) for entry in self.help.entries("Subcommands")
+        ]
+
+    def options(self):
+        return [e for e in self.help.entries("Options") if not e.is_help()]
+
+    def all_commands(self):
+        for command in self.commands:
+            yield command
+            yield from command.all_commands()
+
+
+# --- man page ---------------------------------------------------------------
+
+
+def roff_text(text):
+    """Plain text safe in a roff line: backslashes kept, no control line."""
+    text = text.replace("\\", "\\e")
+    if text.startswith(".") or text.startswith("'"):
+        text = "\\&" + text
+    return text
+
+
+def roff_name(name):
+    return "\\fB" + name.replace("-", "\\-") + "\\fR"
+
+
+def roff_entry(entry, positional=False):
+    label = ", ".join(roff_name(n) for n in entry.names)
+    if entry.value_type and not positional:
+        label += " \\fI" + entry.value_type + "\\fR"
+    if entry.repeatable:
+        label += " ..."
+    notes = []
+    if entry.required and not positional:
+        notes.append("required")
+    if entry.default:
+        notes.append("default: " + entry.default)
+    description = entry.description
+    if notes:
+        description = (description + " (" + "; ".join(notes) + ")").strip()
+    return ".TP\n" + label + "\n" + roff_text(description) + "\n"
+
+
+def roff_command(command):
+    usage = roff_text(command.help.usage).replace("-", "\\-")
+    lines = ['.SS "' + usage + '"\n']
+    for paragraph in command.help.description:
+        lines.append(roff_text(paragraph) + "\n")
+    for entry in command.help.entries("Positionals"):
+        lines.append(roff_entry(entry, positional=True))
+    for entry in command.options():
+        lines.append(roff_entry(entry))
+    return "".join(lines)
+
+
+def man_page(template, program, version, date):
+    text = template
+    text = text.replace("@VERSION@", version)
+    text = text.replace("@DATE@", date)
+    text = text.replace("@OPTIONS@", "".join(roff_entry(e) for e in program.options()).rstrip("\n"))
+    commands = [roff_command(c) for c in program.all_commands()]
+    text = text.replace("@COMMANDS@", "".join(commands).rstrip("\n"))
+    return text
+
+
+# --- bash completion ----------------------------------------------------------
+
+
+def shell_words(words):
+    return " ".join(words)
+
+
+def case_lines(table):
+    lines = []
+    for key, words in table:
+        lines.append("    '%s') echo '%s' ;;" % (key, shell_words(words)))
+    return "\n".join(lines)
+
+
+def completion(program, name):
+    """A completion function that walks the words typed so far: commands
+    lead to their commands, an option that takes a value completes a file
+    name, a word that starts with '-' completes the options in force."""
+    function = "_" + re.sub(r"[^A-Za-z0-9]", "_", name)
+    children, options, value_options = [], [], []
+    global_options = program.help.entries("Options")
+    for command in [program, *program.all_commands()]:
+        key = " ".join(command.path)
+        # Options of the program may also follow a command.
+        entries = command.help.entries("Options")
+        if command is not program:
+            entries = entries + global_options
+        names = []
+        for entry in entries:
+            for n in entry.names:
+                if n not in names:
+                    names.append(n)
+        children.append((key, [c.path[-1] for c in command.commands]))
+        options.append((key, names))
+        value_options.append(
+            (key, [n for e in entries if e.value_type for n in e.names])
+        )
+    return """# bash completion for %(name)s, made from its --help when it was built.
+
+%(function)s_commands() {
+  case $1 in
+%(children)s
+  esac
+}
+
+%(function)s_options() {
+  case $1 in
+%(options)s
+  esac
+}
+
+%(function)s_value_options() {
+  case $1 in
+%(value_options)s
+  esac
+}
+
+%(function)s() {
+  local cur=${COMP_WORDS[COMP_CWORD]}
+  local prev=
+  if ((COMP_CWORD > 0)); then
+    prev=${COMP_WORDS[COMP_CWORD - 1]}
+  fi
+  # The command in force: the words that name commands, one level after
+  # the other; an option's value and the other words are skipped.
+  local command= word i after_value=no positional=no
+  for ((i = 1; i < COMP_CWORD; i++)); do
+    word=${COMP_WORDS[i]}
+    if [[ $after_value == yes ]]; then
+      after_value=no
+    elif [[ $word == -* ]]; then
+      if [[ " $(%(function)s_value_options "$command") " == *" $word "* ]]; then
+        after_value=yes
+      fi
+    elif [[ $positional == no && " $(%(function)s_commands "$command") " == *" $word "* ]]; then
+      command=${command:+$command }$word
+    else
+      positional=yes
+    fi
+  done
+
+  COMPREPLY=()
+  if [[ -n $prev && $prev == -* &&
+    " $(%(function)s_value_options "$command") " == *" $prev "* ]]; then
+    compopt -o filenames 2>/dev/null
+    mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+  elif [[ $cur == -* ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "$(%(function)s_options "$command")" -- "$cur")
+  elif [[ $positional == no && -n $(%(function)s_commands "$command") ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "$(%(function)s_commands "$command")" -- "$cur")
+  else
+    compopt -o filenames 2>/dev/null
+    mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+  fi
+}
+
+complete -F %(function)s %(name)s
+""" % {
+        "name": name,
+        "function": function,
+        "children": case_lines(children),
+        "options": case_lines(options),
+        "value_options": case_lines(value_options),
+    }
+
+
+# --- main ---------------------------------------------------------------------
+
+
+def build_date():
+    """The date of the build, or of SOURCE_DATE_EPOCH for a reproducible one."""
+    epoch = os.environ.get("SOURCE_DATE_EPOCH")
+    if epoch:
+        moment = datetime.datetime.fromtimestamp(int(epoch), datetime.timezone.utc)
+    else:
+        moment = datetime.datetime.now(datetime.timezone.utc)
+    return moment.strftime("%Y-%m-%d")
+
+
+def write(path, text):
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(text)
+
+
+def write_gzip(path, text):
+    # No name and no time in the header, so that equal pages give equal files.
+    with open(path, "wb") as raw:
+        with gzip.GzipFile(filename="", mode="wb", fileobj=raw, compresslevel=9, mtime=0) as out:
+            out.write(text.encode("utf-8"))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True, help="the built program")
+    parser.add_argument("--name", required=True, help="the program's installed name")
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--man-template", required=True)
+    parser.add_argument("--man", required=True, help="man page to write (.gz: compressed)")
+    parser.add_argument("--completion", help="bash completion to write")
+    args = parser.parse_args()
+
+    program = Command(args.program, [])
+    with open(args.man_template, encoding="utf-8") as template:
+        page = man_page(template.read(), program, args.version, build_date())
+    if args.man.endswith(".gz"):
+        write_gzip(args.man, page)
+    else:
+        write(args.man, page)
+    if args.completion:
+        write(args.completion, completion(program, args.name))
+
+
+if __name__ == "__main__":
+    main()

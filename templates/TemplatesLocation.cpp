@@ -1,0 +1,22 @@
+#include "TemplatesLocation.h"
+
+#include "TemplateFiles.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+std::string LocateTemplatesFolder(const std::string& exeDirectory) {
+    const std::string beside = TemplatesFolder(exeDirectory);
+    std::error_code error;
+    if (fs::is_directory(beside, error)) {
+        return beside;
+    }
+    const fs::path installed =
+        (fs::path(exeDirectory) / InstalledTemplatesFromBin).lexically_normal();
+    if (fs::is_directory(installed, error)) {
+        return installed.string();
+    }
+    return beside;
+}
