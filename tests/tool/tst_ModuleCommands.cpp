@@ -80,6 +80,7 @@ class ModuleCommandsTest : public QObject {
     void monitorsStartAfterTheCheck();
     void noMonitorStartsWhenTheCheckFails();
     void closedConnectionIsNoticedBetweenCommands();
+    void noProgressShowsBehindAFailedScansMessage();
 
   private:
     CorvaneUnderTest& C() { return *corvane_; }
@@ -310,6 +311,41 @@ void ModuleCommandsTest::closedConnectionIsNoticedBetweenCommands() {
     WaitFor([this] { return C().Frame().Connection().ConnectedAddress() == 0; });
     QCOMPARE(C().Frame().Connection().ConnectedAddress(), 0u);
     QCOMPARE(C().Caption(), QString("Vozi - Untitled - Corvane"));
+}
+
+// The scan's progress window is gone before the failure's box opens, and
+// none stays behind (127.0.12.20, .21).
+void ModuleCommandsTest::noProgressShowsBehindAFailedScansMessage() {
+    struct Case {
+        unsigned Last;
+        const char* Fault;
+        const char* Text;
+    } cases[] = {
+        {20, "scan-fail", "TELVA-AB Error Executing AutoScan"},
+        {21, "status@0x0123=0x0500", "TELVA Busy"},
+    };
+    for (const Case& c : cases) {
+        SimOptions options = Scanner();
+        options.ScanPolls = 4;
+        options.Faults = {c.Fault};
+        SimRunner sim("127.0.12." + std::to_string(c.Last), options);
+        C().App().Module.TelvaIp = (127u << 24) | (12u << 8) | c.Last;
+        C().Prompter.Reset();
+        C().Prompter.Script({MsgAnswer::Ok});
+        std::vector<bool> progressShown;
+        C().Prompter.OnAsk = [&](const Box&) {
+            QProgressDialog* progress = C().Frame().Hooks().Progress();
+            progressShown.push_back(progress && progress->isVisible());
+        };
+        C().Frame().OnCommand(Cmd::AutoConfigure);
+        C().Prompter.OnAsk = nullptr;
+        QCOMPARE(C().Prompter.Boxes.size(), 1u);
+        QCOMPARE(C().Prompter.Boxes[0].Text, std::string(c.Text));
+        QCOMPARE(C().Frame().Hooks().LastPollShown(), 4u);
+        QCOMPARE(progressShown, std::vector<bool>{false});
+        QVERIFY(!C().Frame().Hooks().Progress());
+        C().Doc().SetModifiedFlag(false);
+    }
 }
 
 QTEST_MAIN(ModuleCommandsTest)
