@@ -22,6 +22,7 @@
 #include "ModCfgDialog.h"
 #include "ModParmDialog.h"
 #include "MonitorLaunch.h"
+#include "OperationPrompter.h"
 #include "Prompter.h"
 #include "RackEditing.h"
 #include "RecentFileList.h"
@@ -290,6 +291,11 @@ void CMainFrame::UpdateRecentFileMenu() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (busy_) {
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
     if (doc_ && !doc_->SaveModified()) {
         event->ignore();
         return;
@@ -518,30 +524,42 @@ void CMainFrame::MapBtModManually() {
     ::MapBtModManually(model_, ItemBtIndex(selectedItemId_), MapRunner(), notify_);
 }
 
-ModuleOperationContext CMainFrame::OperationContext() {
-    return ModuleOperationContext{model_, connection_, app_.Module,    MessageBoxes(), notify_,
+ModuleOperationContext CMainFrame::OperationContext(Prompter& prompter) {
+    return ModuleOperationContext{model_, connection_, app_.Module,    prompter,   notify_,
                                   hooks_, *template_,  TemplatesDir(), heardDrops_};
 }
 
 void CMainFrame::RunModuleOperation(void (*operation)(ModuleOperationContext&)) {
     busy_ = true;
-    ModuleOperationContext context = OperationContext();
+    OperationPrompter prompter(MessageBoxes());
+    ModuleOperationContext context = OperationContext(prompter);
     operation(context);
     hooks_.Finish();
-    busy_ = false;
+    EndBusy();
 }
 
 // The check's failure has been shown by the check itself.
 bool CMainFrame::IpCheckThenDisconnect() {
     busy_ = true;
-    ModuleOperationContext context = OperationContext();
+    OperationPrompter prompter(MessageBoxes());
+    ModuleOperationContext context = OperationContext(prompter);
     const bool passed = IpCheck(context);
     if (passed) {
         connection_.Disconnect();
     }
     hooks_.Finish();
-    busy_ = false;
+    EndBusy();
     return passed;
+}
+
+// A close asked for during the operation is made once the whole command has
+// returned, with the usual question about unsaved changes.
+void CMainFrame::EndBusy() {
+    busy_ = false;
+    if (closeRequested_) {
+        closeRequested_ = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
 }
 
 void CMainFrame::LaunchMonitor(unsigned commandId) {

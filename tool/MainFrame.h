@@ -48,6 +48,9 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     ShellOperationHooks& Hooks() { return hooks_; }
     // True while a module operation runs.
     bool Busy() const { return busy_; }
+    // A close request came while an operation ran; it is acted on when the
+    // operation ends.
+    bool CloseRequested() const { return closeRequested_; }
     void SetDoc(CMyCorvaneDoc* doc);
 
     std::uint32_t SelectedItemId() const { return selectedItemId_; }
@@ -91,7 +94,8 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     void MapBtModManually();
     // Runs one module operation with everything it works on, then clears up.
     void RunModuleOperation(void (*operation)(ModuleOperationContext&));
-    ModuleOperationContext OperationContext();
+    ModuleOperationContext OperationContext(Prompter& prompter);
+    void EndBusy();
     bool IpCheckThenDisconnect();
     void LaunchMonitor(unsigned commandId);
     std::string ProjectPath() const;
@@ -109,6 +113,7 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     std::uint8_t heardDrops_[HeardDropConfigBytes] = {};
     ShellOperationHooks hooks_{*this};
     bool busy_ = false;
+    bool closeRequested_ = false;
     ShellNotifications notify_;
     std::uint32_t selectedItemId_ = 0;
     CIoView* view_ = nullptr;

@@ -26,9 +26,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 namespace {
 const char* const ExampleProject = TELVA_SOURCE_DIR "/examples/Press-Line-4.TelvaAbRioScan";
@@ -81,6 +84,8 @@ class ModuleCommandsTest : public QObject {
     void noMonitorStartsWhenTheCheckFails();
     void closedConnectionIsNoticedBetweenCommands();
     void noProgressShowsBehindAFailedScansMessage();
+    void aCloseDuringACommandIsMadeWhenItEnds();
+    void aCloseDuringABlockingWaitIsSeenBeforeTheBox();
 
   private:
     CorvaneUnderTest& C() { return *corvane_; }
@@ -346,6 +351,70 @@ void ModuleCommandsTest::noProgressShowsBehindAFailedScansMessage() {
         QVERIFY(!C().Frame().Hooks().Progress());
         C().Doc().SetModifiedFlag(false);
     }
+}
+
+// The window's close button while the auto-scan polls: the scan and the
+// download run to their end, then the window asks about the unsaved project
+// and closes (127.0.12.22).
+void ModuleCommandsTest::aCloseDuringACommandIsMadeWhenItEnds() {
+    SimOptions options = Scanner();
+    options.ScanPolls = 5;
+    SimRunner sim("127.0.12.22", options);
+    C().App().Module.TelvaIp = (127u << 24) | (12u << 8) | 22u;
+    QCOMPARE(AddRack(M(), 30, 0, 0, C().Frame().Notify()), std::string());
+    C().Frame().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&C().Frame()));
+
+    QTimer::singleShot(150, &C().Frame(), [this] { C().Frame().windowHandle()->close(); });
+    std::vector<bool> busyAtBox;
+    C().Prompter.OnAsk = [&](const Box&) { busyAtBox.push_back(C().Frame().Busy()); };
+    C().Prompter.Script({MsgAnswer::No, MsgAnswer::No});
+    C().Frame().OnCommand(Cmd::AutoConfigure);
+    QCOMPARE(C().Frame().Hooks().LastPollShown(), 5u);
+    QCOMPARE(CommandsSeen(sim).back(), std::string("0x0125"));
+    // Nothing was asked or closed inside the command.
+    QVERIFY(C().Frame().isVisible());
+    QCOMPARE(C().Prompter.Boxes.size(), 1u);
+
+    WaitFor([this] { return !C().Frame().isVisible(); });
+    C().Prompter.OnAsk = nullptr;
+    QVERIFY(!C().Frame().isVisible());
+    QCOMPARE(C().Prompter.Boxes.size(), 2u);
+    QCOMPARE(C().Prompter.Boxes[1].Text, std::string("Save changes to Line3 - Untitled *?"));
+    QCOMPARE(busyAtBox, (std::vector<bool>{true, false}));
+}
+
+// A close asked for while a command waits on the module without looking at
+// events is known before the command's box opens, and made after it
+// (127.0.12.23).
+void ModuleCommandsTest::aCloseDuringABlockingWaitIsSeenBeforeTheBox() {
+    SimOptions options = Scanner();
+    options.Faults = {"stall@0x0101"};
+    SimRunner sim("127.0.12.23", options);
+    C().App().Module.TelvaIp = (127u << 24) | (12u << 8) | 23u;
+    C().Frame().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&C().Frame()));
+
+    CMainFrame* frame = &C().Frame();
+    std::thread user([frame] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        QMetaObject::invokeMethod(
+            frame, [frame] { frame->windowHandle()->close(); }, Qt::QueuedConnection);
+    });
+    std::vector<bool> closeKnownAtBox;
+    C().Prompter.OnAsk = [&](const Box&) {
+        closeKnownAtBox.push_back(C().Frame().CloseRequested());
+    };
+    C().Prompter.Script({MsgAnswer::Ok});
+    C().Frame().OnCommand(Cmd::MonitorDiag);
+    user.join();
+    C().Prompter.OnAsk = nullptr;
+    QCOMPARE(C().Prompter.Boxes.size(), 1u);
+    QCOMPARE(C().Prompter.Boxes[0].Caption, std::string("TELVA-IP Check"));
+    QCOMPARE(closeKnownAtBox, std::vector<bool>{true});
+    QVERIFY(C().Programs.Started.empty());
+    WaitFor([this] { return !C().Frame().isVisible(); });
+    QVERIFY(!C().Frame().isVisible());
 }
 
 QTEST_MAIN(ModuleCommandsTest)
