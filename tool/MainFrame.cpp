@@ -18,6 +18,7 @@
 #include "ExpDialog.h"
 #include "HelpWindow.h"
 #include "ItemIds.h"
+#include "LockKeyIndicators.h"
 #include "MapDialog.h"
 #include "ModCfgDialog.h"
 #include "ModParmDialog.h"
@@ -266,6 +267,7 @@ void CMainFrame::CreateToolBar() {
 void CMainFrame::CreateStatusBar() {
     idleLabel_ = new QLabel(IdleStatusText, this);
     statusBar()->addWidget(idleLabel_, 1);
+    lockKeys_ = new LockKeyIndicators(statusBar());
 }
 
 void CMainFrame::UpdateRecentFileMenu() {

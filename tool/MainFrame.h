@@ -21,6 +21,7 @@
 
 class CMyCorvaneApp;
 class CMyCorvaneDoc;
+class LockKeyIndicators;
 class Prompter;
 class QLabel;
 class QDialog;
@@ -62,6 +63,7 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     QAction* Action(unsigned commandId) const { return actions_.value(commandId, nullptr); }
     QToolBar* ToolBar() const { return toolBar_; }
     QLabel* IdleLabel() const { return idleLabel_; }
+    LockKeyIndicators* LockKeys() const { return lockKeys_; }
 
     void UpdateCaption();
     void UpdateRecentFileMenu();
@@ -119,6 +121,7 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     CIoView* view_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* idleLabel_ = nullptr;
+    LockKeyIndicators* lockKeys_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QList<QAction*> recentActions_;
     QHash<unsigned, QAction*> actions_;

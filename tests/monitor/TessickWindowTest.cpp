@@ -1,7 +1,7 @@
 // Tessick as the user meets it, on the offscreen platform against an adapter
-// on loopback (127.0.1.20 .. 127.0.1.39, 127.0.12.2): start-up and its failures, title,
-// menus, toolbar and status bar, the two panes after each reading compared
-// character by character, and the window settings.
+// on loopback (127.0.1.20 .. 127.0.1.39, 127.0.12.2 .. 127.0.12.3): start-up and its failures,
+// title, menus, toolbar and status bar, the two panes after each reading compared character by
+// character, and the window settings.
 
 #include "CBtView.h"
 #include "CGlobView.h"
@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QWhatsThis>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -266,6 +267,33 @@ TEST_F(Tessick, PanesOnScreenMatchAFullRedrawAfterEachReading) {
         EXPECT_EQ(ScreenVersusRedraw(Glob()), "");
         EXPECT_EQ(ScreenVersusRedraw(Bt()), "");
     }
+}
+
+// CAP, NUM and SCRL light while their lock is on (offscreen: followed from
+// the keys pressed in the window).
+TEST_F(Tessick, LockIndicatorsFollowTheLockKeys) {
+    StartAt("127.0.12.3");
+    QWindow* window = app.MainFrame()->windowHandle();
+    QStatusBar* bar = app.MainFrame()->statusBar();
+    auto lit = [&] {
+        std::string on;
+        for (const char* name : {"CAP", "NUM", "SCRL"}) {
+            auto* label = bar->findChild<QLabel*>(name);
+            if (label && label->isEnabled()) {
+                on += on.empty() ? name : std::string(" ") + name;
+            }
+        }
+        return on;
+    };
+    EXPECT_EQ(lit(), "");
+    QTest::keyClick(window, Qt::Key_NumLock);
+    EXPECT_EQ(lit(), "NUM");
+    QTest::keyClick(window, Qt::Key_CapsLock);
+    QTest::keyClick(window, Qt::Key_ScrollLock);
+    EXPECT_EQ(lit(), "CAP NUM SCRL");
+    QTest::keyClick(window, Qt::Key_NumLock);
+    QTest::keyClick(window, Qt::Key_ScrollLock);
+    EXPECT_EQ(lit(), "CAP");
 }
 
 TEST_F(Tessick, IdleTimerPollsOncePerSecond) {
