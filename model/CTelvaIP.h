@@ -19,6 +19,13 @@ using IpFields = std::array<std::string, 4>;
 
 IpFields IpFieldsFromAddress(std::uint32_t address);
 
-// "" with the address, an empty field counting as 0; "IP Address Invalid"
-// when all four are empty or a field is not a number 0..255.
-std::string ReadIpFields(const IpFields& fields, std::uint32_t& address);
+// "" with the address, an empty field counting as 0. Refused: all four
+// empty or a field that is no number ("IP Address Invalid"), and a number
+// above 255, named by its field, 1 to 4 ("IP Address Field %u Value '%s' Out
+// of Range (0-255)"); badField then tells which field (0 to 3).
+std::string ReadIpFields(const IpFields& fields, std::uint32_t& address,
+                         unsigned* badField = nullptr);
+
+// A whole dotted address as pasted: four numbers of one to three digits,
+// blanks around it ignored. False (fields untouched) for anything else.
+bool IpFieldsFromText(const std::string& text, IpFields& fields);

@@ -21,6 +21,7 @@ void ShowError(ModuleOperationContext& context, const std::string& text, const c
 
 // Every failure after the identity check ends the same way.
 void EndWithError(ModuleOperationContext& context, const std::string& text, const char* caption) {
+    context.Hooks.EndScanProgress();
     context.Hooks.EndWait();
     context.Connection.Disconnect();
     ShowError(context, text, caption);
@@ -183,6 +184,7 @@ void AutoConfigure(ModuleOperationContext& context) {
         EndWithError(context, "Timeout Waiting for AutoScan", "RIO Master AutoScan");
         return;
     }
+    context.Hooks.EndScanProgress();
 
     RioConfigModel& model = context.Model;
     ResetProject(context);

@@ -27,6 +27,9 @@ class ModuleOperationHooks {
         (void)poll;
         (void)maxPolls;
     }
+    // The auto-scan has stopped polling, whichever way; comes before any
+    // message of the operation, so that no progress shows behind it.
+    virtual void EndScanProgress() {}
     // Asks to save a modified document and starts a new, empty one (model
     // cleared, tree rebuilt, title "Untitled"). False: the user cancelled.
     virtual bool NewDocument() { return true; }

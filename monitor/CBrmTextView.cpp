@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -21,13 +22,11 @@ CBrmTextView::CBrmTextView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setAutoFillBackground(true);
 
     font_ = FixedPitchFont();
+    rawFont_ = QRawFont::fromFont(font_);
     QFontMetrics metrics(font_);
     charWidth_ = std::max(1, metrics.maxWidth());
     charHeight_ = std::max(1, metrics.height());
     ascent_ = metrics.ascent();
-    // A font whose widest glyph is wider than its letters would smear text
-    // across columns; then each cell is drawn on its own.
-    cellsMatchAdvance_ = metrics.horizontalAdvance(QLatin1Char('M')) == charWidth_;
     SizeScrollArea();
 }
 
@@ -72,8 +71,12 @@ QPoint CBrmTextView::ScrollOffset() const {
 }
 
 void CBrmTextView::TextPut(std::uint16_t col, std::uint16_t row, std::string_view text) {
-    QRect cells(col * charWidth_, row * charHeight_, static_cast<int>(text.size()) * charWidth_,
-                charHeight_);
+    // A glyph may reach a little into the next cell (the font advances by a
+    // fraction of a pixel more than a cell), so the cells on either side are
+    // drawn again too, from the grid as a full repaint would.
+    const int first = std::max(0, col - 1);
+    const int end = col + static_cast<int>(text.size()) + 1;
+    QRect cells(first * charWidth_, row * charHeight_, (end - first) * charWidth_, charHeight_);
     viewport()->update(cells.translated(-ScrollOffset()));
 }
 
@@ -86,26 +89,45 @@ void CBrmTextView::paintEvent(QPaintEvent* event) {
     painter.translate(-offset);
     painter.fillRect(dirty, Qt::white);
 
-    int firstRow = std::max(0, dirty.top() / charHeight_);
-    int lastRow = std::min<int>(Rows() - 1, dirty.bottom() / charHeight_);
-    int firstCol = std::max(0, dirty.left() / charWidth_);
-    int lastCol = std::min<int>(Cols() - 1, dirty.right() / charWidth_);
+    // One cell beyond the dirty area on every side: what a neighbour's glyph
+    // puts into the area is drawn exactly as in a repaint of the whole pane.
+    int firstRow = std::max(0, dirty.top() / charHeight_ - 1);
+    int lastRow = std::min<int>(Rows() - 1, dirty.bottom() / charHeight_ + 1);
+    int firstCol = std::max(0, dirty.left() / charWidth_ - 1);
+    int lastCol = std::min<int>(Cols() - 1, dirty.right() / charWidth_ + 1);
     if (firstCol > lastCol) {
         return;
     }
     for (int row = firstRow; row <= lastRow; ++row) {
-        std::string_view line = ShownRow(static_cast<unsigned>(row));
-        int y = row * charHeight_ + ascent_;
-        if (cellsMatchAdvance_) {
-            std::string_view part = line.substr(firstCol, lastCol - firstCol + 1);
-            painter.drawText(QPoint(firstCol * charWidth_, y),
-                             QString::fromLatin1(part.data(), static_cast<qsizetype>(part.size())));
-            continue;
-        }
-        for (int col = firstCol; col <= lastCol; ++col) {
-            painter.drawText(QPoint(col * charWidth_, y), QString(QLatin1Char(line[col])));
-        }
+        DrawCells(painter, row, firstCol, lastCol);
     }
+}
+
+// Each character is placed at its cell's left edge, never where the font's
+// own advance would take it.
+void CBrmTextView::DrawCells(QPainter& painter, int row, int firstCol, int lastCol) const {
+    std::string_view cells =
+        ShownRow(static_cast<unsigned>(row)).substr(firstCol, lastCol - firstCol + 1);
+    const QString text = QString::fromLatin1(cells.data(), static_cast<qsizetype>(cells.size()));
+    const int baseline = row * charHeight_ + ascent_;
+    if (!rawFont_.isValid()) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            painter.drawText(QPoint((firstCol + static_cast<int>(i)) * charWidth_, baseline),
+                             QString(text[i]));
+        }
+        return;
+    }
+    const QList<quint32> glyphs = rawFont_.glyphIndexesForString(text);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        positions.append(QPointF((firstCol + static_cast<int>(i)) * charWidth_, 0));
+    }
+    QGlyphRun run;
+    run.setRawFont(rawFont_);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(QPointF(0, baseline), run);
 }
 
 void CBrmTextView::resizeEvent(QResizeEvent* event) {

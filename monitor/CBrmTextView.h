@@ -2,11 +2,16 @@
 // A scrolling pane that shows a TextScreen in the system's fixed-pitch font.
 // Text put on the screen repaints only the cells it covers; a repaint draws
 // from the grid, so everything put so far survives scrolling and exposure.
+// Every character sits at column x cell width, whether a repaint covers the
+// whole pane or a few cells, so both leave the same pixels behind.
 
 #include "TextScreen.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>
+#include <QRawFont>
+
+class QPainter;
 
 class CBrmTextView : public QAbstractScrollArea, public TextScreen {
     Q_OBJECT
@@ -36,10 +41,11 @@ class CBrmTextView : public QAbstractScrollArea, public TextScreen {
   private:
     void UpdateScrollBars();
     QPoint ScrollOffset() const;
+    void DrawCells(QPainter& painter, int row, int firstCol, int lastCol) const;
 
     QFont font_;
+    QRawFont rawFont_;
     int charWidth_ = 8;
     int charHeight_ = 16;
     int ascent_ = 12;
-    bool cellsMatchAdvance_ = true;
 };

@@ -3,6 +3,7 @@
 #include "CAboutDlg.h"
 #include "CBtView.h"
 #include "CGlobView.h"
+#include "LockKeyIndicators.h"
 #include "TessickIcon.h"
 
 #include <QAction>
@@ -107,13 +108,7 @@ void CMainFrame::CreateToolBar() {
 }
 
 void CMainFrame::CreateStatusBar() {
-    // The key indicators are shown for the familiar layout; Qt cannot read
-    // the lock keys' state on every platform, so they stay greyed.
-    for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
-        auto* label = new QLabel(QString::fromLatin1(indicator), this);
-        label->setEnabled(false);
-        statusBar()->addPermanentWidget(label);
-    }
+    lockKeys_ = new LockKeyIndicators(statusBar());
     statusBar()->showMessage(tr("Ready"));
 }
 

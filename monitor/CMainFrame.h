@@ -15,6 +15,7 @@
 
 class CBtView;
 class CGlobView;
+class LockKeyIndicators;
 class QAction;
 class QSplitter;
 
@@ -35,6 +36,7 @@ class CMainFrame : public QMainWindow, public MonitorWindow {
     CBtView* BtView() const { return btView_; }
     QAction* ClearAction() const { return clearAction_; }
     QAction* AboutAction() const { return aboutAction_; }
+    LockKeyIndicators* LockKeys() const { return lockKeys_; }
 
     // The last start-up step: title, static text, window shown, polling on.
     void StartPolling(const std::string& moduleName);
@@ -61,6 +63,7 @@ class CMainFrame : public QMainWindow, public MonitorWindow {
     CBtView* btView_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QToolBar* toolBar_ = nullptr;
+    LockKeyIndicators* lockKeys_ = nullptr;
     QTimer idleTimer_;
 
     QAction* clearAction_ = nullptr;

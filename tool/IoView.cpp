@@ -9,6 +9,7 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
@@ -376,6 +377,44 @@ void CIoView::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     // Handled here, so a double-click on a label never expands or collapses the item.
     event->accept();
+    OpenItem(item);
+}
+
+// The keyboard reaches what the mouse does: the Menu key and Shift+F10 open
+// the current item's popup at the item, Enter opens what a double-click
+// opens. Every other key is the tree's own.
+void CIoView::keyPressEvent(QKeyEvent* event) {
+    QTreeWidgetItem* item = currentItem();
+    const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!item || !(menuKey || shiftF10 || enter)) {
+        QTreeWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (enter) {
+        OpenItem(item);
+        return;
+    }
+    ShowItemMenuAtItem(item);
+}
+
+void CIoView::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        if (QTreeWidgetItem* item = currentItem()) {
+            ShowItemMenuAtItem(item);
+        }
+        return;
+    }
+    if (QTreeWidgetItem* item = LabelItemAt(event->pos())) {
+        ShowItemMenu(item, event->globalPos());
+    }
+}
+
+void CIoView::OpenItem(QTreeWidgetItem* item) {
     setCurrentItem(item);
     const std::uint32_t id = ItemId(item);
     owner_.SetSelectedItemId(id);
@@ -394,16 +433,14 @@ void CIoView::mouseDoubleClickEvent(QMouseEvent* event) {
     }
 }
 
-void CIoView::contextMenuEvent(QContextMenuEvent* event) {
-    if (event->reason() != QContextMenuEvent::Mouse) {
-        event->ignore();
-        return;
-    }
-    QTreeWidgetItem* item = LabelItemAt(event->pos());
-    event->accept();
-    if (!item) {
-        return;
-    }
+// Below the item's label, where a right-click on it would have opened it.
+void CIoView::ShowItemMenuAtItem(QTreeWidgetItem* item) {
+    scrollToItem(item);
+    const QRect label = LabelRect(item);
+    ShowItemMenu(item, viewport()->mapToGlobal(label.bottomLeft()));
+}
+
+void CIoView::ShowItemMenu(QTreeWidgetItem* item, const QPoint& globalPos) {
     setCurrentItem(item);
     const std::uint32_t id = ItemId(item);
     owner_.SetSelectedItemId(id);
@@ -412,7 +449,7 @@ void CIoView::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     // The chosen command runs once the menu has closed.
-    QAction* chosen = PopupMenu(*menu, event->globalPos());
+    QAction* chosen = PopupMenu(*menu, globalPos);
     if (chosen && chosen->isEnabled() && menu->actions().contains(chosen)) {
         owner_.OnCommand(chosen->data().toUInt());
     }

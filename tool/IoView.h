@@ -1,7 +1,8 @@
 #pragma once
 // CIoView: the project shown as a tree (root, racks, partial racks, slots).
 // A mirror of the model: the change notifications add, relabel and remove
-// items; double-click and right-click on a label start commands.
+// items; double-click and right-click on a label start commands, and so do
+// Enter and the Menu key (or Shift+F10) on the current item.
 
 #include "RioConfigModel.h"
 #include "TreeViewState.h"
@@ -73,9 +74,14 @@ class CIoView : public QTreeWidget {
   protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     QTreeWidgetItem* LabelItemAt(const QPoint& viewportPos) const;
+    // What a double-click on the item's label starts.
+    void OpenItem(QTreeWidgetItem* item);
+    void ShowItemMenu(QTreeWidgetItem* item, const QPoint& globalPos);
+    void ShowItemMenuAtItem(QTreeWidgetItem* item);
     QTreeWidgetItem* NewItem(std::uint32_t id, int image);
     void SetImage(QTreeWidgetItem* item, int image);
     void DeleteItem(QTreeWidgetItem* item);

@@ -18,10 +18,12 @@
 #include "ExpDialog.h"
 #include "HelpWindow.h"
 #include "ItemIds.h"
+#include "LockKeyIndicators.h"
 #include "MapDialog.h"
 #include "ModCfgDialog.h"
 #include "ModParmDialog.h"
 #include "MonitorLaunch.h"
+#include "OperationPrompter.h"
 #include "Prompter.h"
 #include "RackEditing.h"
 #include "RecentFileList.h"
@@ -269,6 +271,7 @@ void CMainFrame::CreateToolBar() {
 void CMainFrame::CreateStatusBar() {
     idleLabel_ = new QLabel(IdleStatusText, this);
     statusBar()->addWidget(idleLabel_, 1);
+    lockKeys_ = new LockKeyIndicators(statusBar());
 }
 
 void CMainFrame::UpdateRecentFileMenu() {
@@ -294,6 +297,11 @@ void CMainFrame::UpdateRecentFileMenu() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (busy_) {
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
     if (doc_ && !doc_->SaveModified()) {
         event->ignore();
         return;
@@ -616,30 +624,42 @@ void CMainFrame::MapBtModManually() {
     ::MapBtModManually(model_, ItemBtIndex(selectedItemId_), MapRunner(), notify_);
 }
 
-ModuleOperationContext CMainFrame::OperationContext() {
-    return ModuleOperationContext{model_, connection_, app_.Module,    MessageBoxes(), notify_,
+ModuleOperationContext CMainFrame::OperationContext(Prompter& prompter) {
+    return ModuleOperationContext{model_, connection_, app_.Module,    prompter,   notify_,
                                   hooks_, *template_,  TemplatesDir(), heardDrops_};
 }
 
 void CMainFrame::RunModuleOperation(void (*operation)(ModuleOperationContext&)) {
     busy_ = true;
-    ModuleOperationContext context = OperationContext();
+    OperationPrompter prompter(MessageBoxes());
+    ModuleOperationContext context = OperationContext(prompter);
     operation(context);
     hooks_.Finish();
-    busy_ = false;
+    EndBusy();
 }
 
 // The check's failure has been shown by the check itself.
 bool CMainFrame::IpCheckThenDisconnect() {
     busy_ = true;
-    ModuleOperationContext context = OperationContext();
+    OperationPrompter prompter(MessageBoxes());
+    ModuleOperationContext context = OperationContext(prompter);
     const bool passed = IpCheck(context);
     if (passed) {
         connection_.Disconnect();
     }
     hooks_.Finish();
-    busy_ = false;
+    EndBusy();
     return passed;
+}
+
+// A close asked for during the operation is made once the whole command has
+// returned, with the usual question about unsaved changes.
+void CMainFrame::EndBusy() {
+    busy_ = false;
+    if (closeRequested_) {
+        closeRequested_ = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
 }
 
 void CMainFrame::LaunchMonitor(unsigned commandId) {

@@ -24,6 +24,7 @@
 
 class CMyCorvaneApp;
 class CMyCorvaneDoc;
+class LockKeyIndicators;
 class Prompter;
 class QLabel;
 class QDialog;
@@ -51,6 +52,9 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     ShellOperationHooks& Hooks() { return hooks_; }
     // True while a module operation runs.
     bool Busy() const { return busy_; }
+    // A close request came while an operation ran; it is acted on when the
+    // operation ends.
+    bool CloseRequested() const { return closeRequested_; }
     void SetDoc(CMyCorvaneDoc* doc);
 
     std::uint32_t SelectedItemId() const { return selectedItemId_; }
@@ -69,6 +73,7 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     QAction* Action(unsigned commandId) const { return actions_.value(commandId, nullptr); }
     QToolBar* ToolBar() const { return toolBar_; }
     QLabel* IdleLabel() const { return idleLabel_; }
+    LockKeyIndicators* LockKeys() const { return lockKeys_; }
 
     void UpdateCaption();
     void UpdateRecentFileMenu();
@@ -107,7 +112,8 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     void MapBtModManually();
     // Runs one module operation with everything it works on, then clears up.
     void RunModuleOperation(void (*operation)(ModuleOperationContext&));
-    ModuleOperationContext OperationContext();
+    ModuleOperationContext OperationContext(Prompter& prompter);
+    void EndBusy();
     bool IpCheckThenDisconnect();
     void LaunchMonitor(unsigned commandId);
     std::string ProjectPath() const;
@@ -125,6 +131,7 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     std::uint8_t heardDrops_[HeardDropConfigBytes] = {};
     ShellOperationHooks hooks_{*this};
     bool busy_ = false;
+    bool closeRequested_ = false;
     ShellNotifications notify_;
     std::uint32_t selectedItemId_ = 0;
     UndoHistory history_;
@@ -132,6 +139,7 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     CIoView* view_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* idleLabel_ = nullptr;
+    LockKeyIndicators* lockKeys_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QList<QAction*> recentActions_;
     QHash<unsigned, QAction*> actions_;

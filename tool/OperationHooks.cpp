@@ -54,6 +54,15 @@ void ShellOperationHooks::ScanProgress(unsigned poll, unsigned maxPolls) {
     KeepPainting();
 }
 
+void ShellOperationHooks::EndScanProgress() {
+    if (!progress_) {
+        return;
+    }
+    progress_->hide();
+    progress_->deleteLater();
+    progress_ = nullptr;
+}
+
 bool ShellOperationHooks::NewDocument() {
     CMyCorvaneDoc* doc = frame_.Doc();
     if (!doc) {
@@ -80,9 +89,5 @@ void ShellOperationHooks::Finish() {
     while (waitDepth_ > 0) {
         EndWait();
     }
-    if (progress_) {
-        progress_->hide();
-        progress_->deleteLater();
-        progress_ = nullptr;
-    }
+    EndScanProgress();
 }

@@ -18,6 +18,7 @@ class ShellOperationHooks : public ModuleOperationHooks {
     void BeginWait() override;
     void EndWait() override;
     void ScanProgress(unsigned poll, unsigned maxPolls) override;
+    void EndScanProgress() override;
     bool NewDocument() override;
     void Pause(int milliseconds) override;
 

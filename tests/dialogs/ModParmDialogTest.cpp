@@ -45,30 +45,55 @@ TEST_F(ModParmDialogFixture, ControlsStandOnTheTemplatesGrid) {
     ModParmDialog dialog(*tpl, values, prompter);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "BT Module Parameterization - PT - R07_G5_S0");
-    EXPECT_EQ(dialog.height(), (4 + 5) * 20);
+    EXPECT_GE(dialog.height(), (4 + 5) * 20);
     EXPECT_EQ(Control<QLabel>(&dialog, "Desc")->text(), "Test module");
-    EXPECT_EQ(Control<QLabel>(&dialog, "Desc")->geometry(), QRect(10, 2, 590, 20));
-    EXPECT_EQ(Control<QLabel>(&dialog, "Note")->geometry(), QRect(10, 15, 590, 12));
+    EXPECT_EQ(Control<QLabel>(&dialog, "Note")->text(), "A note");
 
+    // Across: the designed columns of 250 pixels, label left of its value.
     auto* modeLabel = Control<QLabel>(&dialog, "ParmLabel0");
     EXPECT_EQ(modeLabel->text(), "Mode");
-    EXPECT_EQ(modeLabel->geometry(), QRect(15, 33, 120, 20));
     EXPECT_TRUE(modeLabel->alignment() & Qt::AlignRight);
     auto* mode = Control<QComboBox>(&dialog, "Parm0");
-    EXPECT_EQ(mode->geometry(), QRect(140, 30, 120, 20));
     EXPECT_EQ(Entries(mode), QStringList({"Off", "On"}));
     EXPECT_EQ(mode->currentText(), "On");
-
     auto* offset = Control<QLineEdit>(&dialog, "Parm1");
-    EXPECT_EQ(Control<QLabel>(&dialog, "ParmLabel1")->geometry(), QRect(265, 73, 120, 20));
-    EXPECT_EQ(offset->geometry(), QRect(390, 70, 120, 20));
     EXPECT_EQ(offset->text(), "-128");
     EXPECT_TRUE(offset->alignment() & Qt::AlignRight);
     EXPECT_EQ(offset->maxLength(), 10);
-
     auto* setpoint = Control<QLineEdit>(&dialog, "Parm2");
-    EXPECT_EQ(setpoint->geometry(), QRect(640, 110, 120, 20));
     EXPECT_EQ(setpoint->text(), "1234");
+    struct Cell {
+        const char* label;
+        const char* value;
+        int labelLeft, valueLeft;
+    } cells[] = {
+        {"ParmLabel0", "Parm0", 15, 140},
+        {"ParmLabel1", "Parm1", 265, 390},
+        {"ParmLabel2", "Parm2", 515, 640},
+    };
+    for (const Cell& c : cells) {
+        const QRect label = Control<QLabel>(&dialog, c.label)->geometry();
+        const QRect value = Control<QWidget>(&dialog, c.value)->geometry();
+        EXPECT_EQ(label.left(), c.labelLeft) << c.label;
+        EXPECT_EQ(label.width(), 120) << c.label;
+        EXPECT_EQ(value.left(), c.valueLeft) << c.value;
+        EXPECT_EQ(value.width(), 120) << c.value;
+        // The label stands on its value's line.
+        EXPECT_EQ(label.top(), value.top()) << c.label;
+        EXPECT_EQ(label.height(), value.height()) << c.label;
+    }
+
+    // Down: rows 0, 2 and 4, evenly apart, a control's height and more.
+    const QRect row0 = mode->geometry();
+    const QRect row2 = offset->geometry();
+    const QRect row4 = setpoint->geometry();
+    const int pitch = (row2.top() - row0.top()) / 2;
+    EXPECT_EQ(row2.top() - row0.top(), 2 * pitch);
+    EXPECT_EQ(row4.top() - row2.top(), 2 * pitch);
+    EXPECT_GE(pitch, 20);
+    EXPECT_GT(pitch, row0.height());
+    EXPECT_GE(row0.height(), mode->sizeHint().height());
+    EXPECT_GE(row2.height(), offset->sizeHint().height());
 }
 
 TEST_F(ModParmDialogFixture, OkEncodesEveryControl) {

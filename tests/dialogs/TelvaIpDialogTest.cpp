@@ -3,6 +3,11 @@
 #include "IpAddressEdit.h"
 #include "support/RecordingShell.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QTimer>
+
 namespace {
 QLineEdit* Field(QDialog& dialog, int i) {
     return Control<QLineEdit>(&dialog, QString("Field%1").arg(i).toLatin1().constData());
@@ -12,7 +17,136 @@ void ClearFields(QDialog& dialog) {
         TypeInto(Field(dialog, i), "");
     }
 }
+
+// Real key presses, one character at a time, wherever the focus is now
+// ('\b' is Backspace).
+void TypeKeys(QDialog& dialog, const char* keys) {
+    for (const char* c = keys; *c; ++c) {
+        QWidget* target = dialog.focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClicks(target, QString(QLatin1Char(*c)));
+    }
+}
+
+// As the user starts: click into a field, select all of it.
+void SelectField(QDialog& dialog, int i) {
+    QTest::mouseClick(Field(dialog, i), Qt::LeftButton);
+    QTest::keyClick(Field(dialog, i), Qt::Key_A, Qt::ControlModifier);
+}
+
+std::string Shown(QDialog& dialog) {
+    QStringList parts;
+    for (int i = 0; i < 4; ++i) {
+        parts << Field(dialog, i)->text();
+    }
+    return parts.join(" . ").toStdString();
+}
+
+constexpr std::uint32_t Blank = 0xFFFFFFFF; // the fields cleared before typing
 } // namespace
+
+// Typing a dotted address gives that address, however the fields were
+// filled before and wherever a dot follows one, two or three digits.
+TEST(TelvaIpDialog, TypedKeysGiveTheTypedAddress) {
+    struct Case {
+        std::uint32_t before;
+        int field;
+        const char* keys;
+        const char* shown;
+        std::uint32_t address;
+    } cases[] = {
+        {0x0A000001, 0, "192.168.1.1", "192 . 168 . 1 . 1", 0xC0A80101},
+        {0xC0A864C8, 0, "10.0.0.1", "10 . 0 . 0 . 1", 0x0A000001},
+        {0x0A000001, 0, "1.2.3.4", "1 . 2 . 3 . 4", 0x01020304},
+        {0x0A000001, 0, "12.34.56.78", "12 . 34 . 56 . 78", 0x0C22384E},
+        {0x0A000001, 0, "123.234.145.167", "123 . 234 . 145 . 167", 0x7BEA91A7},
+        {0x0A000001, 0, "123.23.4.167", "123 . 23 . 4 . 167", 0x7B1704A7},
+        {0x0A000001, 0, "1.23.234.4", "1 . 23 . 234 . 4", 0x0117EA04},
+        {Blank, 0, "192.168.1.1", "192 . 168 . 1 . 1", 0xC0A80101},
+        {Blank, 0, "192168001001", "192 . 168 . 001 . 001", 0xC0A80101},
+        // A dot in an empty field, or a second dot, goes nowhere.
+        {Blank, 0, ".10..20.30.40", "10 . 20 . 30 . 40", 0x0A141E28},
+        // Letters are not taken.
+        {0x0A000001, 0, "192.16x8.1.1", "192 . 168 . 1 . 1", 0xC0A80101},
+        // Starting in a later field fills that field and the ones after it.
+        {0x0A000001, 2, "7.9", "10 . 0 . 7 . 9", 0x0A000709},
+        // Backspace deletes within a field, then goes back into the one before.
+        {0x0A000001, 0, "192.168.1.9\b\b\b2.5", "192 . 168 . 2 . 5", 0xC0A80205},
+        // Backspace right after a third digit moved on goes back to that number.
+        {0x0A000001, 0, "192.168.100\b\b7.8", "192 . 168 . 107 . 8", 0xC0A86B08},
+        {0x0A000001, 0, "1.2.\b\b3.4.5", "1 . 3 . 4 . 5", 0x01030405},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString(c.keys).replace('\b', "<BS>").toStdString());
+        RecordingPrompter prompter;
+        TelvaIpDialog dialog(CTelvaIP{c.before == Blank ? 0 : c.before}, prompter);
+        dialog.show();
+        if (c.before == Blank) {
+            ClearFields(dialog);
+        }
+        SelectField(dialog, c.field);
+        TypeKeys(dialog, c.keys);
+        EXPECT_EQ(Shown(dialog), c.shown);
+        Click(&dialog, "OK");
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.Values().Address, c.address);
+        EXPECT_TRUE(prompter.Boxes.empty());
+    }
+}
+
+// A whole address pasted into any field fills all four; other text is
+// pasted as into a plain number field.
+TEST(TelvaIpDialog, APastedAddressFillsAllFourFields) {
+    struct Case {
+        int field;
+        const char* clipboard;
+        const char* shown;
+    } cases[] = {
+        {0, "192.168.1.1", "192 . 168 . 1 . 1"},     {2, "172.16.254.3", "172 . 16 . 254 . 3"},
+        {3, "  10.20.30.40\n", "10 . 20 . 30 . 40"}, {1, "7", "10 . 7 . 0 . 1"},
+        {1, "192.168.1", "10 . 0 . 0 . 1"},          {1, "box 4", "10 . 0 . 0 . 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        RecordingPrompter prompter;
+        TelvaIpDialog dialog(CTelvaIP{0x0A000001}, prompter);
+        dialog.show();
+        QApplication::clipboard()->setText(c.clipboard);
+        SelectField(dialog, c.field);
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Shown(dialog), c.shown);
+    }
+
+    // Shift+Insert and the field's own menu paste the same way.
+    RecordingPrompter prompter;
+    TelvaIpDialog dialog(CTelvaIP{0x0A000001}, prompter);
+    dialog.show();
+    QApplication::clipboard()->setText("1.2.3.4");
+    SelectField(dialog, 1);
+    QTest::keyClick(Field(dialog, 1), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(Shown(dialog), "1 . 2 . 3 . 4");
+    QApplication::clipboard()->setText("5.6.7.8");
+    bool pasted = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* paste = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text().startsWith("&Paste")) {
+                paste = action;
+            }
+        }
+        ASSERT_NE(paste, nullptr);
+        paste->trigger();
+        menu->close();
+        pasted = true;
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                Field(dialog, 2)->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(Field(dialog, 2), &menuEvent);
+    EXPECT_TRUE(pasted);
+    EXPECT_EQ(Shown(dialog), "5 . 6 . 7 . 8");
+}
 
 TEST(TelvaIpDialog, ShowsTheAddressFirstNumberFirst) {
     RecordingPrompter prompter;
@@ -69,15 +203,24 @@ TEST(TelvaIpDialog, AnEmptyFieldIsRefused) {
     EXPECT_EQ(dialog.Values().Address, 0x0A000001u);
 }
 
-TEST(TelvaIpDialog, ANumberAbove255IsRefused) {
+TEST(TelvaIpDialog, ANumberAbove255IsRefusedNamingItsField) {
     RecordingPrompter prompter;
     TelvaIpDialog dialog(CTelvaIP{0x0A000001}, prompter);
     dialog.show();
     TypeInto(Field(dialog, 2), "300");
     prompter.Script({MsgAnswer::Ok});
     Click(&dialog, "OK");
-    EXPECT_EQ(prompter.Boxes.size(), 1u);
+    ASSERT_EQ(prompter.Boxes.size(), 1u);
+    EXPECT_EQ(prompter.Boxes[0], (RecordedBox{"IP Address Field 3 Value '300' Out of Range (0-255)",
+                                              "Corvane", MsgButtons::Ok, MsgIcon::None}));
     EXPECT_TRUE(StillOpen(dialog));
+    // The field is ready to be typed over.
+    EXPECT_EQ(dialog.focusWidget(), Field(dialog, 2));
+    EXPECT_EQ(Field(dialog, 2)->selectedText(), "300");
+    TypeKeys(dialog, "30");
+    Click(&dialog, "OK");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Values().Address, 0x0A001E01u);
 }
 
 TEST(TelvaIpDialog, CancelHandsNothingBack) {

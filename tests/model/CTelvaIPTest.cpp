@@ -20,7 +20,10 @@ TEST(CTelvaIP, ReadsFieldsWithEmptyOnesAsZeroAndRefusesAnEmptyAddress) {
         {{"0", "0", "0", "0"}, "", 0},
         {{"255", "255", "255", "255"}, "", 0xFFFFFFFF},
         {{"", "", "", ""}, "IP Address Invalid", 0x11111111},
-        {{"256", "0", "0", "1"}, "IP Address Invalid", 0x11111111},
+        {{"256", "0", "0", "1"}, "IP Address Field 1 Value '256' Out of Range (0-255)", 0x11111111},
+        {{"10", "0", "0", "999"},
+         "IP Address Field 4 Value '999' Out of Range (0-255)",
+         0x11111111},
         {{"1a", "0", "0", "1"}, "IP Address Invalid", 0x11111111},
         {{"0010", "0", "0", "1"}, "IP Address Invalid", 0x11111111},
     };
@@ -28,5 +31,49 @@ TEST(CTelvaIP, ReadsFieldsWithEmptyOnesAsZeroAndRefusesAnEmptyAddress) {
         std::uint32_t address = 0x11111111;
         EXPECT_EQ(ReadIpFields(c.fields, address), c.message) << c.fields[0];
         EXPECT_EQ(address, c.address) << c.fields[0];
+    }
+}
+
+TEST(CTelvaIP, ARefusalTellsWhichFieldIsWrong) {
+    struct Case {
+        IpFields fields;
+        unsigned badField;
+    } cases[] = {
+        {{"300", "0", "0", "1"}, 0},
+        {{"10", "0", "256", "1"}, 2},
+        {{"10", "0", "0", "1x"}, 3},
+        {{"", "", "", ""}, 0},
+    };
+    for (const Case& c : cases) {
+        std::uint32_t address = 0;
+        unsigned badField = 9;
+        EXPECT_NE(ReadIpFields(c.fields, address, &badField), "");
+        EXPECT_EQ(badField, c.badField) << c.fields[0] << "." << c.fields[2];
+    }
+}
+
+TEST(CTelvaIP, APastedTextGivesFieldsOnlyWhenItIsAWholeDottedAddress) {
+    struct Case {
+        const char* text;
+        bool taken;
+        IpFields fields;
+    } cases[] = {
+        {"192.168.1.1", true, {"192", "168", "1", "1"}},
+        {"  10.0.0.254\r\n", true, {"10", "0", "0", "254"}},
+        {"300.1.2.3", true, {"300", "1", "2", "3"}}, // refused on OK, naming the field
+        {"192.168.1", false, {}},
+        {"192.168.1.1.5", false, {}},
+        {"192..1.1", false, {}},
+        {"192.168.1.", false, {}},
+        {"1922.168.1.1", false, {}},
+        {"192.168.x.1", false, {}},
+        {"192 .168.1.1", false, {}},
+        {"", false, {}},
+        {"   ", false, {}},
+    };
+    for (const Case& c : cases) {
+        IpFields fields{"a", "b", "c", "d"};
+        EXPECT_EQ(IpFieldsFromText(c.text, fields), c.taken) << c.text;
+        EXPECT_EQ(fields, c.taken ? c.fields : (IpFields{"a", "b", "c", "d"})) << c.text;
     }
 }

@@ -52,10 +52,16 @@ class RecordingHooks : public ModuleOperationHooks {
         return NewDocumentAnswer;
     }
     void Pause(int milliseconds) override { EXPECT_EQ(milliseconds, 100); }
+    void EndScanProgress() override {
+        BoxesBeforeScanEnded.push_back(Prompter ? Prompter->Boxes.size() : 0);
+    }
 
     std::vector<std::string> Calls;
     std::vector<unsigned> Polls;
     bool NewDocumentAnswer = true;
+    // Per end of the scan's progress: how many boxes had been shown by then.
+    const RecordingPrompter* Prompter = nullptr;
+    std::vector<std::size_t> BoxesBeforeScanEnded;
 };
 
 // 127.0.11.n, first octet in the top byte.
@@ -96,6 +102,8 @@ class ModuleOperationsTest : public ::testing::Test {
         EXPECT_EQ(std::memcmp(&model->Cfg, &empty->Cfg, sizeof(RioCfg)), 0);
         EXPECT_EQ(CheckModelInvariants(*model), "");
     }
+
+    void SetUp() override { hooks.Prompter = &prompter; }
 
     std::unique_ptr<RioConfigModel> model = MakeEmptyModel();
     ModuleConnection connection{ScannerModuleSetting};
@@ -651,4 +659,46 @@ TEST_F(ModuleOperationsTest, AnUploadKeepsUnknownCodesAsThreeAndSavesReopensAndD
     EXPECT_EQ(stored.BaudCode, BaudUnknown);
     EXPECT_EQ(stored.BtMod[Ai8Slot].Mode, BtModeUnknown);
     EXPECT_EQ(stored.BtMod[Ao4Slot].Mode, BtModeUnknown);
+}
+
+// However the scan ends, its progress ends once, before any message of the
+// operation opens (127.0.12.10 .. 127.0.12.14).
+TEST_F(ModuleOperationsTest, TheScanProgressEndsBeforeAnyMessage) {
+    struct Case {
+        unsigned Last; // 127.0.12.Last
+        std::vector<std::string> Faults;
+        unsigned ScanPolls;
+        const char* Caption; // "" for none
+        std::size_t Polls;
+    };
+    const Case cases[] = {
+        {10, {"scan-fail"}, 4, "RIO Master AutoScan", 4},
+        {11, {}, 1000, "RIO Master AutoScan", 200},
+        {12, {"status@0x0122=0x0500"}, 3, "Read Heard Rio Drop Config", 0},
+        {13, {"status@0x0123=0x0500"}, 2, "Start Edits", 2},
+        {14, {}, 2, "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Last);
+        SimOptions options = Module(c.Faults);
+        options.NetworkPath = NETWORK_PROJECT;
+        options.ScanPolls = c.ScanPolls;
+        SimRunner sim("127.0.12." + std::to_string(c.Last), options);
+        app.TelvaIp = (127u << 24) | (12u << 8) | c.Last;
+        prompter.Boxes.clear();
+        hooks.Polls.clear();
+        hooks.BoxesBeforeScanEnded.clear();
+        const bool failing = c.Caption[0] != '\0';
+        if (failing) {
+            prompter.Script({MsgAnswer::Ok});
+        }
+        auto context = Context();
+        AutoConfigure(context);
+        ASSERT_EQ(prompter.Boxes.size(), failing ? 1u : 0u);
+        if (failing) {
+            EXPECT_EQ(prompter.Boxes[0].Caption, c.Caption);
+        }
+        EXPECT_EQ(hooks.Polls.size(), c.Polls);
+        EXPECT_EQ(hooks.BoxesBeforeScanEnded, std::vector<std::size_t>{0});
+    }
 }

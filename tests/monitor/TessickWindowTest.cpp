@@ -1,7 +1,7 @@
 // Tessick as the user meets it, on the offscreen platform against an adapter
-// on loopback (127.0.1.20 .. 127.0.1.39): start-up and its failures, title,
-// menus, toolbar and status bar, the two panes after each reading compared
-// character by character, and the window settings.
+// on loopback (127.0.1.20 .. 127.0.1.39, 127.0.12.2 .. 127.0.12.3): start-up and its failures,
+// title, menus, toolbar and status bar, the two panes after each reading compared character by
+// character, and the window settings.
 
 #include "CBtView.h"
 #include "CGlobView.h"
@@ -10,6 +10,7 @@
 #include "FakeAdapter.h"
 #include "ManualClock.h"
 #include "RecordingScreen.h"
+#include "ScreenPixels.h"
 #include "TessickSettings.h"
 #include "support/RecordingShell.h"
 
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QWhatsThis>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -59,7 +61,10 @@ class Tessick : public testing::Test {
 
     // An adapter at 127.0.1.<last> and Tessick started against it.
     void StartAgainst(unsigned last, const GlobalDiagRecord& first = FirstReading()) {
-        std::string address = "127.0.1." + std::to_string(last);
+        StartAt("127.0.1." + std::to_string(last), first);
+    }
+
+    void StartAt(const std::string& address, const GlobalDiagRecord& first = FirstReading()) {
         adapter = std::make_unique<FakeAdapter>(address.c_str());
         ASSERT_TRUE(adapter->Listening());
         adapter->SetModuleName("Line 2 Adapter");
@@ -186,12 +191,13 @@ TEST_F(Tessick, PanesFollowTheReadingsCharacterByCharacter) {
     EXPECT_EQ(globPaints.Count, 0);
     EXPECT_EQ(btPaints.Count, 0);
 
-    // One counter from 7 to 12 repaints its six cells only.
+    // One counter from 7 to 12 repaints its six cells and the one on either
+    // side (where a glyph may reach), nothing else.
     GlobalDiagRecord r = FirstReading();
     r.Tx = 12;
     Read(r);
-    EXPECT_EQ(globPaints.Painted, QRegion(11 * Glob().CharWidth(), 9 * Glob().CharHeight(),
-                                          6 * Glob().CharWidth(), Glob().CharHeight()));
+    EXPECT_EQ(globPaints.Painted, QRegion(10 * Glob().CharWidth(), 9 * Glob().CharHeight(),
+                                          8 * Glob().CharWidth(), Glob().CharHeight()));
     EXPECT_EQ(btPaints.Count, 0);
 
     r.PrtclMsk = 0x00A5;
@@ -239,6 +245,58 @@ TEST_F(Tessick, PanesFollowTheReadingsCharacterByCharacter) {
                              "UpdMax   :      0",
                          });
     ExpectScreen(Bt(), bt);
+}
+
+// What the window shows after each reading equals a full redraw of both panes.
+TEST_F(Tessick, PanesOnScreenMatchAFullRedrawAfterEachReading) {
+    StartAt("127.0.12.2");
+    QApplication::processEvents();
+    GlobalDiagRecord r = FirstReading();
+    std::vector<GlobalDiagRecord> readings;
+    readings.push_back(r); // the first reading after start
+    r.Tx = 12;
+    r.Rack[040].BtwBits = 0x8000;
+    readings.push_back(r);
+    r.RackStatusBits[0] = 1u << 3;
+    readings.push_back(r);
+    r.RackStatusBits[0] = 1u << 1;
+    readings.push_back(r);
+    r.Tx = r.RxGood = r.PrtclErr = r.UpdAvg = r.UpdMin = r.UpdMax = 0;
+    readings.push_back(r); // after Clear Diagnostics
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        SCOPED_TRACE("reading " + std::to_string(i + 1));
+        Read(readings[i]);
+        QApplication::processEvents();
+        EXPECT_EQ(ScreenVersusRedraw(Glob()), "");
+        EXPECT_EQ(ScreenVersusRedraw(Bt()), "");
+    }
+}
+
+// CAP, NUM and SCRL light while their lock is on (offscreen: followed from
+// the keys pressed in the window).
+TEST_F(Tessick, LockIndicatorsFollowTheLockKeys) {
+    StartAt("127.0.12.3");
+    QWindow* window = app.MainFrame()->windowHandle();
+    QStatusBar* bar = app.MainFrame()->statusBar();
+    auto lit = [&] {
+        std::string on;
+        for (const char* name : {"CAP", "NUM", "SCRL"}) {
+            auto* label = bar->findChild<QLabel*>(name);
+            if (label && label->isEnabled()) {
+                on += on.empty() ? name : std::string(" ") + name;
+            }
+        }
+        return on;
+    };
+    EXPECT_EQ(lit(), "");
+    QTest::keyClick(window, Qt::Key_NumLock);
+    EXPECT_EQ(lit(), "NUM");
+    QTest::keyClick(window, Qt::Key_CapsLock);
+    QTest::keyClick(window, Qt::Key_ScrollLock);
+    EXPECT_EQ(lit(), "CAP NUM SCRL");
+    QTest::keyClick(window, Qt::Key_NumLock);
+    QTest::keyClick(window, Qt::Key_ScrollLock);
+    EXPECT_EQ(lit(), "CAP");
 }
 
 TEST_F(Tessick, IdleTimerPollsOncePerSecond) {

@@ -58,12 +58,13 @@ TEST_F(TextView, UsesAFixedPitchFontAndSizesTheScrollArea) {
     EXPECT_EQ(view.ScrollSize(), QSize(30 * view.CharWidth() + 5, 10 * view.CharHeight() + 5));
 }
 
-TEST_F(TextView, PuttingTextRepaintsOnlyItsCells) {
+TEST_F(TextView, PuttingTextRepaintsOnlyItsCellsAndTheirNeighbours) {
     Settle();
     view.PutText(3, 2, "%6u", 12u);
     QApplication::processEvents();
     ASSERT_GE(spy.Count, 1);
-    QRect cells(3 * view.CharWidth(), 2 * view.CharHeight(), 6 * view.CharWidth(),
+    // The six cells and one on either side, where a glyph may reach.
+    QRect cells(2 * view.CharWidth(), 2 * view.CharHeight(), 8 * view.CharWidth(),
                 view.CharHeight());
     EXPECT_EQ(spy.Painted, QRegion(cells));
     EXPECT_EQ(std::string(view.ShownRow(2).substr(3, 6)), "    12");

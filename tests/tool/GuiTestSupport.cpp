@@ -14,6 +14,9 @@ void ScriptedPrompter::Script(std::initializer_list<MsgAnswer> answers) {
 MsgAnswer ScriptedPrompter::Ask(const std::string& text, const std::string& caption,
                                 MsgButtons buttons, MsgIcon icon) {
     Boxes.push_back({text, caption, buttons, icon});
+    if (OnAsk) {
+        OnAsk(Boxes.back());
+    }
     if (Answers.empty()) {
         Unscripted.push_back("[" + caption + "] " + text);
         return MsgAnswer::Cancel;

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ class ScriptedPrompter : public Prompter {
     std::vector<Box> Boxes;
     std::deque<MsgAnswer> Answers;
     std::vector<std::string> Unscripted;
+    // Called as each box opens, before it is answered: what else shows then.
+    std::function<void(const Box&)> OnAsk;
 };
 
 class ScriptedFileDialogs : public FileDialogs {

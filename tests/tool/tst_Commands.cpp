@@ -78,6 +78,7 @@ class CommandsTest : public QObject {
     void menuBarAsItStands();
     void toolBarKeysAndPrompts();
     void viewTogglesTheBars();
+    void lockIndicatorsFollowTheLockKeys();
     void mapCommandsAskAndRelabel();
     void mapAllFailureIsShown();
     void addRackFromTheRoot();
@@ -217,6 +218,37 @@ void CommandsTest::viewTogglesTheBars() {
     statusbar->trigger();
     QVERIFY(C().Frame().ToolBar()->isVisible() && toolbar->isChecked());
     QVERIFY(C().Frame().statusBar()->isVisible() && statusbar->isChecked());
+}
+
+// The status bar ends in CAP, NUM and SCRL, lit while the lock is on (on
+// the offscreen platform followed from the keys pressed in the window).
+void CommandsTest::lockIndicatorsFollowTheLockKeys() {
+    CMainFrame& frame = C().Frame();
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QStringList texts;
+    QList<QLabel*> labels = frame.statusBar()->findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        texts << label->text();
+    }
+    QCOMPARE(texts, QStringList({"For Help, press F1", "CAP", "NUM", "SCRL"}));
+    auto lit = [&] {
+        QStringList on;
+        for (QLabel* label : labels.mid(1)) {
+            if (label->isEnabled()) {
+                on << label->text();
+            }
+        }
+        return on.join(' ');
+    };
+    QCOMPARE(lit(), QString());
+    QTest::keyClick(frame.windowHandle(), Qt::Key_CapsLock);
+    QCOMPARE(lit(), QString("CAP"));
+    QTest::keyClick(frame.windowHandle(), Qt::Key_ScrollLock);
+    QTest::keyClick(frame.windowHandle(), Qt::Key_NumLock);
+    QCOMPARE(lit(), QString("CAP NUM SCRL"));
+    QTest::keyClick(frame.windowHandle(), Qt::Key_CapsLock);
+    QCOMPARE(lit(), QString("NUM SCRL"));
 }
 
 void CommandsTest::mapCommandsAskAndRelabel() {

@@ -75,6 +75,8 @@ class IoViewTest : public QObject {
     void rightClickOnlyOnTheLabel();
     void chosenPopupCommandGoesToTheFrame();
     void doubleClickByKind();
+    void keysOpenWhatTheMouseOpens();
+    void otherKeysAreTheTreesOwn();
     void fourteenDistinctImages();
 
   private:
@@ -89,16 +91,19 @@ class IoViewTest : public QObject {
     std::unique_ptr<CIoView> view_;
     std::unique_ptr<ViewNotifications> notify_;
     QList<MenuEntry> shownMenu_;
+    QList<QPoint> shownAt_;
     unsigned choose_ = 0;
 };
 
 void IoViewTest::init() {
+    shownAt_.clear();
     model_ = MakeEmptyModel();
     owner_ = std::make_unique<FakeOwner>();
     view_ = std::make_unique<CIoView>(*model_, *owner_);
     notify_ = std::make_unique<ViewNotifications>(*view_);
     view_->resize(600, 700);
-    view_->PopupMenu = [this](QMenu& menu, const QPoint&) -> QAction* {
+    view_->PopupMenu = [this](QMenu& menu, const QPoint& globalPos) -> QAction* {
+        shownAt_.append(globalPos);
         shownMenu_.clear();
         QAction* chosen = nullptr;
         for (QAction* action : menu.actions()) {
@@ -477,6 +482,88 @@ void IoViewTest::fourteenDistinctImages() {
         }
         images.append(image);
     }
+}
+
+// The Menu key and Shift+F10 open the current item's popup at the item,
+// and a command chosen there runs; Enter opens what a double-click opens.
+void IoViewTest::keysOpenWhatTheMouseOpens() {
+    AddRack(1, 0, 0);
+    const unsigned bt = BtIndex(1, 0, 1);
+    std::strcpy(model_->Cfg.BtMod[bt].Type, "BT-MODULE");
+    model_->Cfg.BtMod[bt].BtFlags = BtFlagPresent;
+    view_->UpdateModuleLabel(bt);
+    view_->expandAll();
+
+    struct Case {
+        QTreeWidgetItem* item;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        unsigned firstMenuEntry; // 0: no menu
+        unsigned command;        // the command chosen or opened, 0: none
+    } cases[] = {
+        {view_->RootItem(), Qt::Key_Menu, Qt::NoModifier, Cmd::ScannerProps, 0},
+        {view_->RackItem(1), Qt::Key_Menu, Qt::NoModifier, Cmd::MonitorInputs, Cmd::DeleteRack},
+        {view_->PartialRackItem(SegIndex(1, 0)), Qt::Key_F10, Qt::ShiftModifier,
+         Cmd::ResizePartialRack, Cmd::DeletePartialRack},
+        {view_->ModuleItem(bt), Qt::Key_F10, Qt::ShiftModifier, Cmd::ModuleProps,
+         Cmd::MonitorBtModule},
+        {view_->ModuleItem(BtIndex(1, 0, 0)), Qt::Key_Menu, Qt::NoModifier, Cmd::ModuleProps, 0},
+        {view_->RootItem(), Qt::Key_Return, Qt::NoModifier, 0, Cmd::ScannerProps},
+        {view_->RackItem(1), Qt::Key_Return, Qt::NoModifier, 0, 0},
+        {view_->PartialRackItem(SegIndex(1, 0)), Qt::Key_Enter, Qt::KeypadModifier, 0,
+         Cmd::ResizePartialRack},
+        {view_->ModuleItem(bt), Qt::Key_Return, Qt::NoModifier, 0, Cmd::ModuleProps},
+    };
+    for (const Case& c : cases) {
+        const std::uint32_t id = CIoView::ItemId(c.item);
+        const QByteArray what =
+            QString("item %1, key %2").arg(id, 8, 16).arg(c.key, 0, 16).toLatin1();
+        view_->setCurrentItem(c.item);
+        const bool wasExpanded = c.item->isExpanded();
+        owner_->Commands.clear();
+        owner_->Selected = 0;
+        shownAt_.clear();
+        shownMenu_.clear();
+        choose_ = c.firstMenuEntry != 0 ? c.command : 0;
+
+        QTest::keyClick(view_.get(), c.key, c.modifiers);
+        QVERIFY2(owner_->Selected == id, what.constData());
+        if (c.firstMenuEntry != 0) {
+            QVERIFY2(shownAt_.size() == 1, what.constData());
+            QVERIFY2(shownMenu_.front().Id == c.firstMenuEntry, what.constData());
+            QVERIFY2(shownMenu_ == MenuOf(id), what.constData());
+            // At the item: where its label ends below.
+            const QPoint at = view_->viewport()->mapFromGlobal(shownAt_.front());
+            const QRect label = view_->LabelRect(c.item);
+            QVERIFY2(at == label.bottomLeft(), what.constData());
+        } else {
+            QVERIFY2(shownAt_.isEmpty(), what.constData());
+        }
+        const std::vector<unsigned> expected =
+            c.command ? std::vector<unsigned>{c.command} : std::vector<unsigned>{};
+        QVERIFY2(owner_->Commands == expected, what.constData());
+        QVERIFY2(c.item->isExpanded() == wasExpanded, what.constData());
+        QVERIFY2(view_->currentItem() == c.item, what.constData());
+    }
+}
+
+// Arrows move and expand as the tree always did, touching no command and
+// not the item the popup commands act on.
+void IoViewTest::otherKeysAreTheTreesOwn() {
+    AddRack(1, 0, 0);
+    view_->setCurrentItem(view_->RootItem());
+    owner_->Selected = 0x1234;
+    QTest::keyClick(view_.get(), Qt::Key_Down);
+    QCOMPARE(view_->currentItem(), view_->RackItem(1));
+    QTest::keyClick(view_.get(), Qt::Key_Right);
+    QVERIFY(view_->RackItem(1)->isExpanded());
+    QTest::keyClick(view_.get(), Qt::Key_Left);
+    QVERIFY(!view_->RackItem(1)->isExpanded());
+    QTest::keyClick(view_.get(), Qt::Key_F10);
+    QTest::keyClick(view_.get(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(owner_->Commands.empty());
+    QVERIFY(shownAt_.isEmpty());
+    QCOMPARE(owner_->Selected, 0x1234u);
 }
 
 QTEST_MAIN(IoViewTest)

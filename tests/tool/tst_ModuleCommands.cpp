@@ -26,9 +26,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 namespace {
 const char* const ExampleProject = TELVA_SOURCE_DIR "/examples/Press-Line-4.TelvaAbRioScan";
@@ -80,6 +83,9 @@ class ModuleCommandsTest : public QObject {
     void monitorsStartAfterTheCheck();
     void noMonitorStartsWhenTheCheckFails();
     void closedConnectionIsNoticedBetweenCommands();
+    void noProgressShowsBehindAFailedScansMessage();
+    void aCloseDuringACommandIsMadeWhenItEnds();
+    void aCloseDuringABlockingWaitIsSeenBeforeTheBox();
 
   private:
     CorvaneUnderTest& C() { return *corvane_; }
@@ -310,6 +316,105 @@ void ModuleCommandsTest::closedConnectionIsNoticedBetweenCommands() {
     WaitFor([this] { return C().Frame().Connection().ConnectedAddress() == 0; });
     QCOMPARE(C().Frame().Connection().ConnectedAddress(), 0u);
     QCOMPARE(C().Caption(), QString("Vozi - Untitled - Corvane"));
+}
+
+// The scan's progress window is gone before the failure's box opens, and
+// none stays behind (127.0.12.20, .21).
+void ModuleCommandsTest::noProgressShowsBehindAFailedScansMessage() {
+    struct Case {
+        unsigned Last;
+        const char* Fault;
+        const char* Text;
+    } cases[] = {
+        {20, "scan-fail", "TELVA-AB Error Executing AutoScan"},
+        {21, "status@0x0123=0x0500", "TELVA Busy"},
+    };
+    for (const Case& c : cases) {
+        SimOptions options = Scanner();
+        options.ScanPolls = 4;
+        options.Faults = {c.Fault};
+        SimRunner sim("127.0.12." + std::to_string(c.Last), options);
+        C().App().Module.TelvaIp = (127u << 24) | (12u << 8) | c.Last;
+        C().Prompter.Reset();
+        C().Prompter.Script({MsgAnswer::Ok});
+        std::vector<bool> progressShown;
+        C().Prompter.OnAsk = [&](const Box&) {
+            QProgressDialog* progress = C().Frame().Hooks().Progress();
+            progressShown.push_back(progress && progress->isVisible());
+        };
+        C().Frame().OnCommand(Cmd::AutoConfigure);
+        C().Prompter.OnAsk = nullptr;
+        QCOMPARE(C().Prompter.Boxes.size(), 1u);
+        QCOMPARE(C().Prompter.Boxes[0].Text, std::string(c.Text));
+        QCOMPARE(C().Frame().Hooks().LastPollShown(), 4u);
+        QCOMPARE(progressShown, std::vector<bool>{false});
+        QVERIFY(!C().Frame().Hooks().Progress());
+        C().Doc().SetModifiedFlag(false);
+    }
+}
+
+// The window's close button while the auto-scan polls: the scan and the
+// download run to their end, then the window asks about the unsaved project
+// and closes (127.0.12.22).
+void ModuleCommandsTest::aCloseDuringACommandIsMadeWhenItEnds() {
+    SimOptions options = Scanner();
+    options.ScanPolls = 5;
+    SimRunner sim("127.0.12.22", options);
+    C().App().Module.TelvaIp = (127u << 24) | (12u << 8) | 22u;
+    QCOMPARE(AddRack(M(), 30, 0, 0, C().Frame().Notify()), std::string());
+    C().Frame().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&C().Frame()));
+
+    QTimer::singleShot(150, &C().Frame(), [this] { C().Frame().windowHandle()->close(); });
+    std::vector<bool> busyAtBox;
+    C().Prompter.OnAsk = [&](const Box&) { busyAtBox.push_back(C().Frame().Busy()); };
+    C().Prompter.Script({MsgAnswer::No, MsgAnswer::No});
+    C().Frame().OnCommand(Cmd::AutoConfigure);
+    QCOMPARE(C().Frame().Hooks().LastPollShown(), 5u);
+    QCOMPARE(CommandsSeen(sim).back(), std::string("0x0125"));
+    // Nothing was asked or closed inside the command.
+    QVERIFY(C().Frame().isVisible());
+    QCOMPARE(C().Prompter.Boxes.size(), 1u);
+
+    WaitFor([this] { return !C().Frame().isVisible(); });
+    C().Prompter.OnAsk = nullptr;
+    QVERIFY(!C().Frame().isVisible());
+    QCOMPARE(C().Prompter.Boxes.size(), 2u);
+    QCOMPARE(C().Prompter.Boxes[1].Text, std::string("Save changes to Line3 - Untitled *?"));
+    QCOMPARE(busyAtBox, (std::vector<bool>{true, false}));
+}
+
+// A close asked for while a command waits on the module without looking at
+// events is known before the command's box opens, and made after it
+// (127.0.12.23).
+void ModuleCommandsTest::aCloseDuringABlockingWaitIsSeenBeforeTheBox() {
+    SimOptions options = Scanner();
+    options.Faults = {"stall@0x0101"};
+    SimRunner sim("127.0.12.23", options);
+    C().App().Module.TelvaIp = (127u << 24) | (12u << 8) | 23u;
+    C().Frame().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&C().Frame()));
+
+    CMainFrame* frame = &C().Frame();
+    std::thread user([frame] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        QMetaObject::invokeMethod(
+            frame, [frame] { frame->windowHandle()->close(); }, Qt::QueuedConnection);
+    });
+    std::vector<bool> closeKnownAtBox;
+    C().Prompter.OnAsk = [&](const Box&) {
+        closeKnownAtBox.push_back(C().Frame().CloseRequested());
+    };
+    C().Prompter.Script({MsgAnswer::Ok});
+    C().Frame().OnCommand(Cmd::MonitorDiag);
+    user.join();
+    C().Prompter.OnAsk = nullptr;
+    QCOMPARE(C().Prompter.Boxes.size(), 1u);
+    QCOMPARE(C().Prompter.Boxes[0].Caption, std::string("TELVA-IP Check"));
+    QCOMPARE(closeKnownAtBox, std::vector<bool>{true});
+    QVERIFY(C().Programs.Started.empty());
+    WaitFor([this] { return !C().Frame().isVisible(); });
+    QVERIFY(!C().Frame().isVisible());
 }
 
 QTEST_MAIN(ModuleCommandsTest)

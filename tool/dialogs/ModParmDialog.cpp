@@ -1,11 +1,18 @@
 #include "ModParmDialog.h"
 
 #include "DialogParts.h"
+#include "ParmGridLayout.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -13,17 +20,19 @@ QRect ToRect(const ParmRect& r) {
     return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
 }
 
-QRect DialogUnitsRect(const QWidget* widget, const ParmRect& du) {
-    int left = DialogUnitsX(widget, du.Left);
-    int top = DialogUnitsY(widget, du.Top);
-    return QRect(left, top, DialogUnitsX(widget, du.Right) - left,
-                 DialogUnitsY(widget, du.Bottom) - top);
-}
+// The window frame is not known before the dialog is shown; this much of
+// the screen is left for it.
+constexpr int FrameAllowanceX = 16;
+constexpr int FrameAllowanceY = 48;
 
-QLabel* MakeLine(QWidget* parent, const char* text, const ParmRect& rect) {
-    auto* line = new QLabel(QString::fromLatin1(text), parent);
-    line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    line->setGeometry(ToRect(rect));
+// A description line: as tall as the font, so that descenders show; cut at
+// the right rather than widening the dialog.
+QLabel* MakeLine(const char* text, const char* name) {
+    auto* line = new QLabel(QString::fromLatin1(text));
+    line->setObjectName(name);
+    line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    line->setFixedHeight(line->fontMetrics().height());
     return line;
 }
 
@@ -35,7 +44,6 @@ QWidget* MakeControl(QWidget* parent, const BtModParm& parm, const ParmControl& 
         }
         list->setCurrentIndex(control.Choice);
         // The closed list stands in the value's place; its drop-down opens below.
-        list->setGeometry(ToRect(ParmValueRect(parm)));
         list->setMaxVisibleItems((ParmListDropRect(parm).Bottom - ParmValueRect(parm).Bottom) /
                                  ParmRowHeight);
         return list;
@@ -43,8 +51,23 @@ QWidget* MakeControl(QWidget* parent, const BtModParm& parm, const ParmControl& 
     auto* edit = new QLineEdit(ToQt(control.Text), parent);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setMaxLength(ParmEditMaxChars);
-    edit->setGeometry(ToRect(ParmValueRect(parm)));
     return edit;
+}
+
+// A row is as tall as the tallest control the platform draws, never less
+// than the designed 20 pixels.
+int ControlHeight(const std::vector<QWidget*>& controls) {
+    int height = ParmRowHeight;
+    for (const QWidget* control : controls) {
+        height = std::max(height, control->sizeHint().height());
+    }
+    return height;
+}
+
+QScreen* ScreenOf(const QWidget* dialog) {
+    const QWidget* parent = dialog->parentWidget();
+    QScreen* screen = parent ? parent->screen() : dialog->screen();
+    return screen ? screen : QGuiApplication::primaryScreen();
 }
 } // namespace
 
@@ -52,32 +75,87 @@ ModParmDialog::ModParmDialog(const BtModTemplate& tpl, const CModParmDlg& values
                              Prompter& prompter, QWidget* parent)
     : QDialog(parent), tpl_(tpl), values_(values), prompter_(prompter) {
     setWindowTitle(ToQt(ParmDialogTitle(tpl, values.BtIndex)));
-    MakeLine(this, tpl.Desc, ParmDescLine)->setObjectName("Desc");
-    MakeLine(this, tpl.Note, ParmNoteLine)->setObjectName("Note");
 
+    // The grid of parameters, which scrolls when the dialog cannot show it whole.
+    auto* grid = new QWidget;
+    grid->setObjectName("ParmGrid");
+    std::vector<QLabel*> labels;
     for (unsigned i = 0; i < tpl.ParmCount && i < values.Controls.size(); ++i) {
         const BtModParm& parm = tpl.Parms[i];
-        auto* label = new QLabel(QString::fromLatin1(parm.Desc), this);
+        auto* label = new QLabel(QString::fromLatin1(parm.Desc), grid);
         label->setObjectName(QString("ParmLabel%1").arg(i));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setGeometry(ToRect(ParmLabelRect(parm)));
-        QWidget* control = MakeControl(this, parm, values.Controls[i]);
+        QWidget* control = MakeControl(grid, parm, values.Controls[i]);
         control->setObjectName(QString("Parm%1").arg(i));
         label->setBuddy(control);
+        labels.push_back(label);
         controls_.push_back(control);
     }
+    const ParmGrid cells = MakeParmGrid(ControlHeight(controls_));
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        labels[i]->setGeometry(ToRect(ParmGridLabelRect(cells, tpl.Parms[i])));
+        controls_[i]->setGeometry(ToRect(ParmGridValueRect(cells, tpl.Parms[i])));
+    }
+    grid->setFixedSize(ParmGridWidth(tpl), ParmGridHeight(cells, tpl));
 
-    auto* ok = new QPushButton(tr("OK"), this);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("ParmScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(grid);
+
+    // Description, note and the buttons at the top stay in view.
+    auto* ok = new QPushButton(tr("OK"));
     ok->setObjectName("OK");
     ok->setDefault(true);
-    ok->setGeometry(DialogUnitsRect(this, ParmOkButtonDu));
-    auto* cancel = new QPushButton(tr("Cancel"), this);
+    auto* cancel = new QPushButton(tr("Cancel"));
     cancel->setObjectName("Cancel");
-    cancel->setGeometry(DialogUnitsRect(this, ParmCancelButtonDu));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    lines->addWidget(MakeLine(tpl.Desc, "Desc"));
+    lines->addWidget(MakeLine(tpl.Note, "Note"));
+    auto* header = new QHBoxLayout;
+    header->addLayout(lines, 1);
+    header->addWidget(ok, 0, Qt::AlignTop);
+    header->addWidget(cancel, 0, Qt::AlignTop);
 
-    setFixedSize(DialogUnitsX(this, ParmDialogWidthDu), ParmDialogHeight(tpl));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(header);
+    layout->addWidget(scroll, 1);
+    // Without parameters only the two lines show.
+    scroll->setVisible(!controls_.empty());
+    layout->addStretch();
+    FitToScreen(grid->size());
+}
+
+// As designed (520 dialog units wide, (MaxRow + 5) rows high), or larger
+// where the font needs it, but never larger than the screen: what does not
+// fit scrolls.
+void ModParmDialog::FitToScreen(QSize gridSize) {
+    QLayout* layout = this->layout();
+    const QMargins margins = layout->contentsMargins();
+    // Everything but the grid: margins, and the header above it.
+    const QSize chrome(margins.left() + margins.right(),
+                       margins.top() + margins.bottom() + layout->itemAt(0)->sizeHint().height() +
+                           layout->spacing());
+    const int headerWidth = layout->itemAt(0)->minimumSize().width();
+    QSize wanted(std::max({DialogUnitsX(this, ParmDialogWidthDu), gridSize.width() + chrome.width(),
+                           headerWidth + chrome.width()}),
+                 std::max(ParmDialogHeight(tpl_), gridSize.height() + chrome.height()));
+
+    // A grid that scrolls one way needs room for its scroll bar the other way.
+    const QRect screen = ScreenOf(this)->availableGeometry();
+    const QSize room(screen.width() - FrameAllowanceX, screen.height() - FrameAllowanceY);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (gridSize.width() + chrome.width() > room.width()) {
+        wanted.rheight() += bar;
+    }
+    if (gridSize.height() + chrome.height() > room.height()) {
+        wanted.rwidth() += bar;
+    }
+    setMaximumSize(wanted);
+    resize(wanted.boundedTo(room));
 }
 
 void ModParmDialog::accept() {

@@ -1,7 +1,8 @@
 #pragma once
 // The "BT Module Parameterization" dialog, built at run time from a template:
 // a label and an edit or a selection list per parameter, on the template's
-// grid of three columns.
+// grid of three columns. The description, note and buttons stand at the top;
+// the grid below scrolls when the dialog would not fit the screen.
 
 #include "CModCfgDlg.h"
 #include "CModParmDlg.h"
@@ -21,6 +22,8 @@ class ModParmDialog : public QDialog {
     void accept() override;
 
   private:
+    void FitToScreen(QSize gridSize);
+
     const BtModTemplate& tpl_;
     CModParmDlg values_;
     Prompter& prompter_;

@@ -2,8 +2,8 @@
 
 #include "DialogParts.h"
 #include "IpAddressEdit.h"
-#include "QtPrompter.h"
 #include "PlatformNotices.h"
+#include "QtPrompter.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -23,10 +23,13 @@ TelvaIpDialog::TelvaIpDialog(const CTelvaIP& values, Prompter& prompter, QWidget
 
 void TelvaIpDialog::accept() {
     std::uint32_t address = 0;
-    std::string refusal = ReadIpFields(address_->Fields(), address);
+    unsigned badField = 0;
+    std::string refusal = ReadIpFields(address_->Fields(), address, &badField);
     if (!refusal.empty()) {
         prompter_.Ask(refusal, ProgramName, MsgButtons::Ok, MsgIcon::None);
-        address_->Field(0)->setFocus();
+        QLineEdit* field = address_->Field(static_cast<int>(badField));
+        field->setFocus();
+        field->selectAll();
         return;
     }
     values_.Address = address;
