@@ -67,6 +67,14 @@ std::string MenuEscaped(const std::string& text) {
     return escaped;
 }
 
+// Appended rather than "&" + text: GCC 12 at -O3 takes prepending a
+// character to a temporary for an overlapping copy (-Wrestrict).
+std::string WithMnemonic(const std::string& text) {
+    std::string marked = "&";
+    marked += text;
+    return marked;
+}
+
 } // namespace
 
 std::string UndoStepLabel(unsigned commandId) {
@@ -83,11 +91,11 @@ std::string UndoStepLabel(unsigned commandId) {
 }
 
 std::string UndoMenuText(const std::string& label) {
-    return "&" + Quoted("Undo", MenuEscaped(label));
+    return WithMnemonic(Quoted("Undo", MenuEscaped(label)));
 }
 
 std::string RedoMenuText(const std::string& label) {
-    return "&" + Quoted("Redo", MenuEscaped(label));
+    return WithMnemonic(Quoted("Redo", MenuEscaped(label)));
 }
 
 std::string UndoToolTip(const std::string& label) {
