@@ -65,18 +65,20 @@ class Words {
 
 // "5 s" or "5s".
 std::string ParseSeconds(Words& words, unsigned& seconds) {
-    std::string number = words.Take();
-    std::string unit;
-    if (number.size() > 1 && (number.back() == 's' || number.back() == 'S')) {
-        unit = "s";
-        number.pop_back();
-    } else {
-        unit = Lower(words.Take());
-    }
+    const std::string written = words.Take();
+    std::string number = written;
     unsigned long value = 0;
-    if (!ParseNumber(number, MaxSeconds, value) || unit != "s") {
-        return "'" + number + (unit.empty() ? "" : " " + unit) +
-               "' is not a time in whole seconds, as '5 s'";
+    if (number.size() > 1 && (number.back() == 's' || number.back() == 'S')) {
+        number.pop_back();
+    } else if (ParseNumber(number, MaxSeconds, value)) {
+        const std::string unit = words.Take();
+        if (Lower(unit) != "s") {
+            return "'" + written + (unit.empty() ? "" : " " + unit) +
+                   "' is not a time in whole seconds, as '5 s'";
+        }
+    }
+    if (!ParseNumber(number, MaxSeconds, value)) {
+        return "'" + written + "' is not a time in whole seconds, as '5 s'";
     }
     seconds = static_cast<unsigned>(value);
     return "";
