@@ -24,8 +24,9 @@
 
 inline constexpr std::size_t DiagLogColumnCount = 1 + 11 + 3 * DiagRackCount;
 
-// The longest row: the time, eleven five-digit values, every rack's "0 2 4 6"
-// and two words, each with its comma, and the line end: 1482 characters.
+// The longest row: the time, ten five-digit counts and the mask, every
+// rack's "0 2 4 6" and two words, each with its comma, and the line end:
+// 1484 characters. (The header is longer, 2103, and is no DiagLogLine.)
 inline constexpr std::size_t DiagLogLineMax = 2048;
 
 class DiagLogLine {

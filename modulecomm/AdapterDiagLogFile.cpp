@@ -58,18 +58,16 @@ std::string DiagLogFile::Open(const std::string& path) {
 
 std::string DiagLogFile::CheckExisting(long long size) {
     const std::string_view header = DiagLogHeader();
-    char first[DiagLogLineMax];
-    const std::size_t want = static_cast<long long>(header.size()) < size
-                                 ? header.size()
-                                 : static_cast<std::size_t>(size);
-    ssize_t got = ::pread(fd_, first, want, 0);
+    if (size < static_cast<long long>(header.size())) {
+        return Fail(NotALog());
+    }
+    std::string first(header.size(), '\0');
+    ssize_t got = ::pread(fd_, first.data(), first.size(), 0);
     if (got < 0) {
         return Fail("Unable to read " + Quoted(path_) + ": " + ErrnoText(errno));
     }
-    if (static_cast<std::size_t>(got) != header.size() ||
-        std::string_view(first, header.size()) != header) {
-        return Fail(Quoted(path_) + " is not a diagnostic log: its first line is not the log's "
-                                    "column header");
+    if (static_cast<std::size_t>(got) != header.size() || first != header) {
+        return Fail(NotALog());
     }
     // A row cut short by a crash keeps a line of its own.
     char last = '\n';
@@ -77,6 +75,11 @@ std::string DiagLogFile::CheckExisting(long long size) {
         return Fail("Unable to read " + Quoted(path_) + ": " + ErrnoText(errno));
     }
     return last == '\n' ? "" : WriteWhole("\r\n");
+}
+
+std::string DiagLogFile::NotALog() const {
+    return Quoted(path_) +
+           " is not a diagnostic log: its first line is not the log's column header";
 }
 
 std::string DiagLogFile::Record(const GlobalDiagRecord& reading, const DiagTime& time) {

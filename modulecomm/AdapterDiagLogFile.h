@@ -38,6 +38,7 @@ class DiagLogFile {
 
   private:
     std::string CheckExisting(long long size);
+    std::string NotALog() const;
     std::string WriteWhole(std::string_view bytes);
     std::string Fail(const std::string& text);
 

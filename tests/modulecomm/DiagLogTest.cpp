@@ -305,3 +305,15 @@ TEST(DiagLog, AFailedWriteKeepsWholeRowsAndEndsTheLog) {
     EXPECT_EQ(log.Rows(), 1u);
     EXPECT_EQ(ReadAll(path), whole);
 }
+
+// Every value at its widest: the row is whole, not cut at the line's end.
+TEST(DiagLog, TheWidestRowIsWritten) {
+    GlobalDiagRecord full;
+    std::memset(&full, 0xFF, sizeof full);
+    DiagLogLine line;
+    FormatDiagLogRow(At(9, 23, 59, 59, 999), full, nullptr, line);
+    const std::string row(line.Text());
+    EXPECT_EQ(row.size(), 1484u);
+    EXPECT_EQ(std::count(row.begin(), row.end(), ','), static_cast<long>(DiagLogColumnCount - 1));
+    EXPECT_EQ(row.substr(row.size() - 24), ",0 2 4 6,0xffff,0xffff\r\n");
+}
