@@ -16,6 +16,7 @@
 #include <iterator>
 #include <regex>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 
@@ -255,4 +256,25 @@ TEST(Diag, WatchEndsWhenTheModuleGoes) {
         "TELVA Diagnostics Update: TELVA TCP Connection Closed Unexpectedly\n";
     ASSERT_GE(err.size(), closed.size()) << err;
     EXPECT_EQ(err.substr(err.size() - closed.size()), closed);
+}
+
+TEST(Diag, WatchAsJsonIsOneObjectPerChangedReading) {
+    TempFolder folder;
+    folder.Write("drop.txt", "at 0 s rack 0o12 ok\nat 3 s rack 0o12 faulted\n");
+    SimProcess sim({"--bind", "127.0.17.26", "--type", "adapter", "--steady", "--scenario",
+                    folder.Path() + "/drop.txt"});
+    ASSERT_TRUE(sim.Listening()) << sim.Err();
+    BackgroundCli cli({"diag", "--ip", "127.0.17.26", "--watch", "--json"}, folder.Path());
+    ASSERT_TRUE(cli.WaitForOutput("\"racks\":[]}\n")) << cli.Out() << cli.Err();
+    EXPECT_EQ(cli.Signal(SIGTERM), 0);
+    std::vector<nlohmann::json> objects;
+    std::istringstream lines(cli.Out());
+    for (std::string line; std::getline(lines, line);) {
+        objects.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_EQ(objects.size(), 2u) << cli.Out();
+    EXPECT_EQ(objects[0]["racks"], nlohmann::json::parse(R"([{"rack": "12",
+        "startGroups": [0, 2, 4, 6], "btr": [], "btw": []}])"));
+    EXPECT_EQ(objects[1]["racks"], nlohmann::json::array());
+    EXPECT_LT(objects[0]["time"].get<std::string>(), objects[1]["time"].get<std::string>());
 }
