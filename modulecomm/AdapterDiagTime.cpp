@@ -2,6 +2,7 @@
 #include "AdapterDiagTime.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -42,11 +43,14 @@ DiagTime DiagTimeNow() {
 DiagTimeText FormatDiagTime(const DiagTime& time) {
     const int offset = Clamp(time.UtcOffsetMinutes, -(99 * 60 + 59), 99 * 60 + 59);
     const int offsetAbs = offset < 0 ? -offset : offset;
-    DiagTimeText text{};
-    std::snprintf(text.Text, sizeof text.Text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d",
+    // Room for any int, so the compiler sees no cut; the clamps keep the text at 29.
+    char formatted[128];
+    std::snprintf(formatted, sizeof formatted, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d",
                   Clamp(time.Year, 0, 9999), Clamp(time.Month, 0, 99), Clamp(time.Day, 0, 99),
                   Clamp(time.Hour, 0, 99), Clamp(time.Minute, 0, 99), Clamp(time.Second, 0, 99),
                   Clamp(time.Millisecond, 0, 999), offset < 0 ? '-' : '+', offsetAbs / 60,
                   offsetAbs % 60);
+    DiagTimeText text{};
+    std::memcpy(text.Text, formatted, DiagTimeChars);
     return text;
 }

@@ -154,6 +154,8 @@ TEST(DiagLog, TimesAreIso8601WithMillisecondsAndTheOffset) {
         {{2024, 6, 1, 12, 0, 0, 0, 345}, "2024-06-01T12:00:00.000+05:45"},
         {{2016, 12, 31, 23, 59, 60, 500, 0}, "2016-12-31T23:59:60.500+00:00"},
         {{2024, 6, 1, 12, 0, 0, 0, -570}, "2024-06-01T12:00:00.000-09:30"},
+        // A clock gone wrong keeps the row's shape.
+        {{12345, 0, 100, -1, 60, 61, 1000, 6000}, "9999-00-99T00:60:61.999+99:59"},
     };
     for (const Case& c : cases) {
         EXPECT_STREQ(FormatDiagTime(c.Time).Text, c.Text);
