@@ -8,16 +8,26 @@
 namespace {
 
 void Hold(std::uint32_t* on, std::uint32_t* off, unsigned bit, bool ok) {
+    const unsigned word = bit / 32;
     const std::uint32_t mask = 1u << (bit % 32);
-    std::uint32_t& set = (ok ? on : off)[bit / 32];
-    std::uint32_t& clear = (ok ? off : on)[bit / 32];
-    set |= mask;
-    clear &= ~mask;
+    if (ok) {
+        on[word] |= mask;
+        off[word] &= ~mask;
+    } else {
+        off[word] |= mask;
+        on[word] &= ~mask;
+    }
 }
 
 void HoldBt(std::uint16_t& on, std::uint16_t& off, std::uint16_t slots, bool ok) {
-    (ok ? on : off) |= slots;
-    (ok ? off : on) &= static_cast<std::uint16_t>(~slots);
+    const auto others = static_cast<std::uint16_t>(~slots);
+    if (ok) {
+        on |= slots;
+        off &= others;
+    } else {
+        off |= slots;
+        on &= others;
+    }
 }
 
 void Fire(SimModule& module, const ScenarioEvent& event) {
