@@ -42,7 +42,7 @@ std::string StartGroupsText(unsigned groups) {
     std::string text;
     for (unsigned k = 0; k < StartGroupsPerRack; ++k) {
         if ((groups & (1u << k)) != 0) {
-            text += (text.empty() ? "" : " ") + std::to_string(2 * k);
+            text.append(text.empty() ? "" : " ").append(std::to_string(2 * k));
         }
     }
     return text.empty() ? "none" : text;
@@ -52,7 +52,8 @@ std::string BtSlotsText(std::uint16_t bits) {
     std::string text;
     for (unsigned j = 0; j < BtSlotsPerRack; ++j) {
         if ((bits & (1u << j)) != 0) {
-            text += (text.empty() ? "" : ", ") + CommFormat("group %u slot %u", j / 2, j % 2);
+            text.append(text.empty() ? "" : ", ")
+                .append(CommFormat("group %u slot %u", j / 2, j % 2));
         }
     }
     return text.empty() ? "none" : text;

@@ -87,10 +87,11 @@ std::string ParseSeconds(Words& words, unsigned& seconds) {
 std::string ParseRack(Words& words, unsigned& rack) {
     const std::string text = words.Take();
     const std::string lower = Lower(text);
-    unsigned long value = 0;
-    if (lower.size() < 3 || lower.compare(0, 2, "0o") != 0 ||
-        lower.find_first_not_of("01234567", 2) != std::string::npos ||
-        !ParseNumber("0" + lower.substr(2), DiagRackCount - 1, value)) {
+    const bool octal = lower.size() >= 3 && lower.compare(0, 2, "0o") == 0 &&
+                       lower.find_first_not_of("01234567", 2) == std::string::npos;
+    // Too many digits come back as ULONG_MAX, out of range as well.
+    const unsigned long value = octal ? std::strtoul(lower.c_str() + 2, nullptr, 8) : 0;
+    if (!octal || value >= DiagRackCount) {
         return "rack '" + text + "' is not an octal rack number 0o00 to 0o76";
     }
     rack = static_cast<unsigned>(value);
