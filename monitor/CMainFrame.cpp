@@ -8,6 +8,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -21,10 +24,26 @@ namespace {
 
 const char* const AppTitle = "TELVA-RIO-VOZI Varrick";
 
+// A log that exists is continued, not replaced, so the dialog does not ask
+// about overwriting it.
+QString AskForLogFile(QWidget* parent) {
+    QFileDialog dialog(parent, QObject::tr("Log to CSV"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QObject::tr("CSV files (*.csv)"), QObject::tr("All files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.selectFile(QStringLiteral("DiagLog.csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(Prompter& prompter, MonitorClock& clock, const WindowRect& restored)
-    : connection_(AdapterModuleSetting), monitor_(connection_, clock, prompter, *this) {
+    : connection_(AdapterModuleSetting), monitor_(connection_, clock, prompter, *this),
+      chooseLogFile_(AskForLogFile) {
     setWindowIcon(TessickIcon());
     CreateActions();
     CreateMenus();
@@ -56,6 +75,15 @@ CMainFrame::CMainFrame(Prompter& prompter, MonitorClock& clock, const WindowRect
 CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::CreateActions() {
+    logAction_ = new QAction(tr("&Log to CSV..."), this);
+    logAction_->setStatusTip(tr("Write each reading that changes anything to a CSV file"));
+    connect(logAction_, &QAction::triggered, this, &CMainFrame::LogToCsv);
+
+    stopLogAction_ = new QAction(tr("&Stop Logging"), this);
+    stopLogAction_->setStatusTip(tr("Stop writing the CSV log"));
+    stopLogAction_->setEnabled(false);
+    connect(stopLogAction_, &QAction::triggered, this, [this] { monitor_.StopLog(); });
+
     clearAction_ = new QAction(style()->standardIcon(QStyle::SP_DialogResetButton),
                                tr("&Clear Diagnostics"), this);
     clearAction_->setStatusTip(tr("Clear Diagnostic Counters"));
@@ -86,6 +114,9 @@ void CMainFrame::CreateActions() {
 }
 
 void CMainFrame::CreateMenus() {
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->addAction(logAction_);
+    file->addAction(stopLogAction_);
     QMenu* actions = menuBar()->addMenu(tr("&Actions"));
     actions->addAction(clearAction_);
     QMenu* view = menuBar()->addMenu(tr("&View"));
@@ -108,6 +139,9 @@ void CMainFrame::CreateToolBar() {
 }
 
 void CMainFrame::CreateStatusBar() {
+    logStatus_ = new QLabel(statusBar());
+    statusBar()->addPermanentWidget(logStatus_);
+    logStatus_->hide();
     lockKeys_ = new LockKeyIndicators(statusBar());
     statusBar()->showMessage(tr("Ready"));
 }
@@ -138,6 +172,36 @@ void CMainFrame::ShowBtActivity(const GlobalDiagRecord&, const GlobalDiagRecord&
 
 void CMainFrame::CloseMainWindow() {
     close();
+}
+
+void CMainFrame::LogToCsv() {
+    QString path = chooseLogFile_(this);
+    if (!path.isEmpty()) {
+        StartLogging(path);
+    }
+}
+
+bool CMainFrame::StartLogging(const QString& path) {
+    return monitor_.StartLog(QFile::encodeName(path).toStdString());
+}
+
+void CMainFrame::LogStateChanged() {
+    const DiagLogFile& log = monitor_.Log();
+    logAction_->setEnabled(!log.IsOpen());
+    stopLogAction_->setEnabled(log.IsOpen());
+    if (!log.IsOpen()) {
+        logStatus_->hide();
+        logStatus_->clear();
+        return;
+    }
+    const QString path = QFile::decodeName(QByteArray::fromStdString(log.Path()));
+    const unsigned long rows = log.Rows();
+    logStatus_->setText(tr("Logging to %1: %2 %3")
+                            .arg(QFileInfo(path).fileName())
+                            .arg(rows)
+                            .arg(rows == 1 ? tr("row") : tr("rows")));
+    logStatus_->setToolTip(path);
+    logStatus_->show();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -1,7 +1,7 @@
 #pragma once
 // Tessick's main window: the module connection for the program's lifetime,
-// the two panes in a splitter, menus, toolbar and status bar, and the idle
-// timer that drives polling.
+// the two panes in a splitter, menus, toolbar and status bar with the log's
+// file and rows, and the idle timer that drives polling.
 
 #include "DiagMonitor.h"
 #include "ModuleConnection.h"
@@ -9,14 +9,17 @@
 #include "WindowPlacement.h"
 
 #include <QMainWindow>
+#include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <string>
 
 class CBtView;
 class CGlobView;
 class LockKeyIndicators;
 class QAction;
+class QLabel;
 class QSplitter;
 
 class CMainFrame : public QMainWindow, public MonitorWindow {
@@ -36,6 +39,17 @@ class CMainFrame : public QMainWindow, public MonitorWindow {
     CBtView* BtView() const { return btView_; }
     QAction* ClearAction() const { return clearAction_; }
     QAction* AboutAction() const { return aboutAction_; }
+    QAction* LogAction() const { return logAction_; }
+    QAction* StopLogAction() const { return stopLogAction_; }
+    QLabel* LogStatus() const { return logStatus_; }
+
+    // Asks where the log goes; an empty name means the user cancelled. Tests
+    // answer it instead of the file dialog.
+    using LogFileChooser = std::function<QString(QWidget* parent)>;
+    void SetLogFileChooser(LogFileChooser chooser) { chooseLogFile_ = std::move(chooser); }
+    // Starts the log at path; false, after a box that says why, when it
+    // cannot be written there.
+    bool StartLogging(const QString& path);
     LockKeyIndicators* LockKeys() const { return lockKeys_; }
 
     // The last start-up step: title, static text, window shown, polling on.
@@ -45,6 +59,7 @@ class CMainFrame : public QMainWindow, public MonitorWindow {
     void ShowGlobalDiag(const GlobalDiagRecord& cur, const GlobalDiagRecord& prev) override;
     void ShowBtActivity(const GlobalDiagRecord& cur, const GlobalDiagRecord& prev) override;
     void CloseMainWindow() override;
+    void LogStateChanged() override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -56,6 +71,7 @@ class CMainFrame : public QMainWindow, public MonitorWindow {
     void CreateStatusBar();
     void ShowAbout();
     void ShowHelpTopics();
+    void LogToCsv();
 
     ModuleConnection connection_;
     DiagMonitor monitor_;
@@ -65,7 +81,11 @@ class CMainFrame : public QMainWindow, public MonitorWindow {
     QToolBar* toolBar_ = nullptr;
     LockKeyIndicators* lockKeys_ = nullptr;
     QTimer idleTimer_;
+    QLabel* logStatus_ = nullptr;
+    LogFileChooser chooseLogFile_;
 
+    QAction* logAction_ = nullptr;
+    QAction* stopLogAction_ = nullptr;
     QAction* clearAction_ = nullptr;
     QAction* toolBarAction_ = nullptr;
     QAction* statusBarAction_ = nullptr;

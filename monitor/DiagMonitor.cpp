@@ -65,6 +65,41 @@ void DiagMonitor::PollDiagnostics() {
     window_.ShowGlobalDiag(CurDiag, PrevDiag);
     window_.ShowBtActivity(CurDiag, PrevDiag);
     PrevDiag = CurDiag;
+    LogReading();
+}
+
+bool DiagMonitor::StartLog(const std::string& path) {
+    std::string error = log_.Open(path);
+    window_.LogStateChanged();
+    if (!error.empty()) {
+        prompter_.Ask(error, "Log to CSV", MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    }
+    return true;
+}
+
+void DiagMonitor::StopLog() {
+    log_.Close();
+    window_.LogStateChanged();
+}
+
+// After the panes have their reading: a log that fails ends with a box, and
+// the monitor goes on without it.
+void DiagMonitor::LogReading() {
+    if (!log_.IsOpen()) {
+        return;
+    }
+    const unsigned long rows = log_.Rows();
+    std::string error = log_.Record(CurDiag, clock_.Clock().LocalTime());
+    if (!error.empty()) {
+        window_.LogStateChanged();
+        prompter_.Ask(error + "\nLogging has stopped.", "Log to CSV", MsgButtons::Ok,
+                      MsgIcon::Stop);
+        return;
+    }
+    if (log_.Rows() != rows) {
+        window_.LogStateChanged();
+    }
 }
 
 void DiagMonitor::ClearDiagnostics() {

@@ -11,4 +11,6 @@ class MonitorWindow {
     virtual void ShowGlobalDiag(const GlobalDiagRecord& cur, const GlobalDiagRecord& prev) = 0;
     virtual void ShowBtActivity(const GlobalDiagRecord& cur, const GlobalDiagRecord& prev) = 0;
     virtual void CloseMainWindow() = 0;
+    // The log started, stopped, or took a row.
+    virtual void LogStateChanged() {}
 };

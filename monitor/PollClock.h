@@ -3,6 +3,8 @@
 // and at most one reading falls in each calendar second. The clock is injected
 // so that tests can step time by hand.
 
+#include "AdapterDiagTime.h"
+
 #include <cstdint>
 
 class MonitorClock {
@@ -10,6 +12,8 @@ class MonitorClock {
     virtual ~MonitorClock() = default;
     virtual std::uint32_t TickMs() = 0;    // wraps after about 49 days
     virtual std::int64_t NowSeconds() = 0; // calendar time in whole seconds
+    // The local time to the millisecond, for the rows of the log.
+    virtual DiagTime LocalTime() { return DiagTimeNow(); }
 };
 
 class SystemClock : public MonitorClock {
@@ -29,6 +33,8 @@ class PollClock {
     // True when the calendar second differs from that of the last reading; it
     // then becomes the second of the last reading.
     bool NewSecond();
+
+    MonitorClock& Clock() const { return clock_; }
 
   private:
     MonitorClock& clock_;

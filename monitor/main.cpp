@@ -30,6 +30,10 @@ int main(int argc, char** argv) {
         tessick.Exit();
         return 1;
     }
+    // An unattended run (and the idle measurement) logs from the start.
+    if (qEnvironmentVariableIsSet("TESSICK_LOG_CSV")) {
+        tessick.MainFrame()->StartLogging(qEnvironmentVariable("TESSICK_LOG_CSV"));
+    }
     // An installation check starts the program offscreen, where nobody can
     // close it: with TELVA_QUIT_AFTER_START set, the window's title goes to
     // standard output once the window is up, and the window closes as if

@@ -1,9 +1,10 @@
 // What the simulated module answers as RIO adapter: its global diagnostic
 // record, and the command that clears the counters in it. Once a second the
 // record moves on as if a scanner were polling the adapter's racks, unless
-// the module was asked to stay steady.
+// the module was asked to stay steady, and a scenario's events fire.
 #include "AdapterDiag.h"
 #include "SimCommandTable.h"
+#include "SimScenarioPlay.h"
 
 #include <algorithm>
 #include <chrono>
@@ -66,8 +67,19 @@ void AdvanceRecord(SimModule& module) {
     StoreRecord(module, r);
 }
 
+// The record moves on, then a scenario's events for the second fire.
+void AdapterSecond(SimModule& module) {
+    AdvanceRecord(module);
+    if (module.Mode == SimMode::Adapter) {
+        ScenarioSecond(module);
+    }
+}
+
 void ReadGlobalDiag(SimModule& module, const SimRequest&, SimReply& reply) {
-    reply.Payload.assign(module.DiagRecord.begin(), module.DiagRecord.end());
+    GlobalDiagRecord record = LoadRecord(module);
+    ApplyScenario(module, record);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+    reply.Payload.assign(bytes, bytes + sizeof record);
 }
 
 // The counters, the protocol error mask and the update-time statistics go to
@@ -87,6 +99,6 @@ const SimCommandRegistrar registrars[] = {
         {CmdClearDiagCounters, "ClearDiagCounters", SimForAdapter, ClearDiagCounters, nullptr}},
 };
 
-const SimTickRegistrar tick{AdvanceRecord};
+const SimTickRegistrar tick{AdapterSecond};
 
 } // namespace

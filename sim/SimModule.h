@@ -7,6 +7,7 @@
 #include "ModuleInfo.h"
 #include "RioCfg.h"
 #include "SimFaults.h"
+#include "SimScenario.h"
 
 #include <array>
 #include <chrono>
@@ -48,11 +49,18 @@ struct SimModule {
     std::array<std::uint8_t, GlobalDiagBytes> DiagRecord{};
     bool DiagSteady = false; // the record stays as it is instead of moving each second
     std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
+    // Adapter: the staged faults, and where they stand.
+    SimScenario Scenario;
+    ScenarioOverrides ScenarioHold;
 
     std::vector<SimFault> Faults;
     unsigned RandomFaultPercent = 0;
     unsigned RandomFaultsShown = 0;
     std::mt19937 Random{1};
+
+    // What happened to the module by itself (a scenario's events), for the
+    // log; the server takes the lines out as it logs them.
+    std::vector<std::string> Happenings;
 };
 
 // The empty configuration a module holds before anything is downloaded,

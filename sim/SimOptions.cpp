@@ -2,6 +2,8 @@
 #include "SimOptions.h"
 
 #include "SimNetwork.h"
+#include "SimScenarioParser.h"
+#include "SimScenarioPlay.h"
 #include "SimStateFile.h"
 
 #include <cstdlib>
@@ -81,5 +83,19 @@ std::string BuildSimModule(const SimOptions& options, SimModule& module, bool* f
         }
     }
     module.Random.seed(options.Seed);
+
+    if (!options.ScenarioPath.empty()) {
+        if (module.Mode != SimMode::Adapter) {
+            return "--scenario needs --type adapter";
+        }
+        std::string error = LoadSimScenario(options.ScenarioPath, module.Scenario);
+        if (!error.empty()) {
+            if (fileFailed) {
+                *fileFailed = true;
+            }
+            return error;
+        }
+        StartScenario(module);
+    }
     return "";
 }

@@ -17,6 +17,7 @@ struct SimOptions {
     bool Steady = false;
     std::string StatePath;
     std::string NetworkPath;
+    std::string ScenarioPath;
     unsigned ScanPolls = 3;
     int ScanBaud = -1;
     std::vector<std::string> Faults;

@@ -109,6 +109,7 @@ void SimServer::Stop() {
 }
 
 void SimServer::Run() {
+    LogHappenings();
     Clock::time_point nextTick = Clock::now() + std::chrono::seconds(1);
     for (;;) {
         const Clock::time_point wakeAt = Watch(Clock::now(), nextTick);
@@ -166,9 +167,10 @@ void SimServer::ServeClients(bool polled) {
     for (std::size_t i = 0; i < clients_.size(); ++i) {
         ServeClient(clients_[i], polled ? watched_[i + 2].revents : 0);
     }
-    std::erase_if(clients_, [](const Client& client) {
+    std::erase_if(clients_, [this](const Client& client) {
         if (client.Closing) {
             ::close(client.Fd);
+            Activity(client.Peer, "disconnected");
         }
         return client.Closing;
     });
@@ -178,6 +180,27 @@ void SimServer::RunTicks() {
     for (SimTick tick : SimTicks()) {
         tick(module_);
     }
+    LogHappenings();
+}
+
+void SimServer::LogHappenings() {
+    for (const std::string& text : module_.Happenings) {
+        Activity("", text);
+    }
+    module_.Happenings.clear();
+}
+
+void SimServer::Activity(const std::string& peer, const std::string& text) {
+    if (activity_) {
+        activity_(peer, text);
+    }
+}
+
+void SimServer::LogCommand(const Client& client, const std::string& line) {
+    if (logCommand_) {
+        logCommand_(line);
+    }
+    Activity(client.Peer, line);
 }
 
 void SimServer::Notice(const std::string& text) {
@@ -224,6 +247,7 @@ void SimServer::Accept(Clock::time_point now) {
     Client client;
     client.Fd = fd;
     client.Peer = std::move(name);
+    Activity(client.Peer, "connected");
     clients_.push_back(std::move(client));
     ++accepted_;
 }
@@ -279,7 +303,8 @@ bool SimServer::HandleRequests(Client& client) {
          ++handled) {
         const BRM_APP_CMD header = ReadHeader(client.Input.data() + used);
         if (header.Len < BrmHeaderBytes || header.Len > MaxRequestBytes) {
-            logCommand_(SimCommandName(header.Cmd) + " bad length " + std::to_string(header.Len));
+            LogCommand(client,
+                       SimCommandName(header.Cmd) + " bad length " + std::to_string(header.Len));
             return false;
         }
         if (client.Input.size() - used < header.Len) {
@@ -295,7 +320,7 @@ bool SimServer::HandleRequests(Client& client) {
 bool SimServer::HandleRequest(Client& client, const std::uint8_t* bytes, std::size_t length) {
     const BRM_APP_CMD header = ReadHeader(bytes);
     const SimRequest request{header, bytes + BrmHeaderBytes, length - BrmHeaderBytes};
-    logCommand_(SimCommandLine(request));
+    LogCommand(client, SimCommandLine(request));
 
     SimReply reply;
     const SimCommand* command = FindSimCommand(header.Cmd);
@@ -332,25 +357,32 @@ bool SimServer::HandleRequest(Client& client, const std::uint8_t* bytes, std::si
     }
     if (module_.RandomFaultPercent > 0 && module_.Random() % 100 < module_.RandomFaultPercent) {
         ++module_.RandomFaultsShown;
+        std::string name;
         switch (module_.Random() % 5) {
         case 0:
             plan.Status = 0x0500; // Busy
+            name = "status=0x0500";
             break;
         case 1:
             plan.Send = false;
+            name = "stall";
             break;
         case 2:
             // Three pieces, whatever the reply's size.
             plan.FragmentBytes = BrmHeaderBytes + reply.Payload.size() / 3 + 1;
+            name = "fragment=" + std::to_string(plan.FragmentBytes);
             break;
         case 3:
             plan.Extra = true;
+            name = "extra-message";
             break;
         default:
             plan.Send = false;
             plan.CloseAfter = true;
+            name = "close";
             break;
         }
+        Activity(client.Peer, "random fault: " + name);
     }
     if (!reply.Send) {
         plan.Send = false;

@@ -31,6 +31,8 @@ struct SimServerLimits {
 class SimServer {
   public:
     using LogLine = std::function<void(const std::string&)>;
+    // peer: the client's "address:port", or "" for the module itself.
+    using ActivityLog = std::function<void(const std::string& peer, const std::string& text)>;
 
     // logCommand gets one line per command received; logNotice, when given,
     // one line per event of the server itself (a connection refused or
@@ -40,6 +42,12 @@ class SimServer {
     ~SimServer();
     SimServer(const SimServer&) = delete;
     SimServer& operator=(const SimServer&) = delete;
+
+    // When set, gets one line per thing that happens, with the client it
+    // happens with: "connected", each command as logCommand has it, "random
+    // fault: NAME" after the command it spoils, "disconnected"; and each
+    // scenario event the module fires (peer "").
+    void SetActivityLog(ActivityLog log) { activity_ = std::move(log); }
 
     // "" on success, else why the address cannot be served.
     std::string Listen(const std::string& bindAddress, std::uint16_t port);
@@ -89,10 +97,15 @@ class SimServer {
     bool WaitsForNextPiece(const Client& client, Clock::time_point now) const;
     void RunTicks();
     void Notice(const std::string& text);
+    void Activity(const std::string& peer, const std::string& text);
+    void LogCommand(const Client& client, const std::string& line);
+    // The lines the module left for the log.
+    void LogHappenings();
 
     SimModule& module_;
     LogLine logCommand_;
     LogLine logNotice_;
+    ActivityLog activity_;
     SimServerLimits limits_;
     int listenFd_ = -1;
     int wakeRead_ = -1;

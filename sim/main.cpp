@@ -1,6 +1,8 @@
 // telva-sim: a TELVA module on TCP port 42889, for demos, training and tests.
-// Prints one line per command received on stdout. Exit status as corvane-cli's:
-// 0 done, 1 failed (a file it names, the address it listens on), 2 usage.
+// Prints on stdout one line, with its time and the client's address, per
+// connection, command, disconnection and random fault, and per scenario event. Exit status as
+// corvane-cli's: 0 done, 1 failed (a file it names, the address it listens on), 2 usage.
+#include "AdapterDiagTime.h"
 #include "SimOptions.h"
 #include "SimServer.h"
 
@@ -40,6 +42,8 @@ int main(int argc, char** argv) {
                    "file that keeps the scanner's stored configuration image");
     app.add_option("--network", options.NetworkPath,
                    "project file whose racks and baud rate the auto-scan finds");
+    app.add_option("--scenario", options.ScenarioPath,
+                   "adapter: file of timed events for the diagnostic record (staged faults)");
     app.add_option("--scan-polls", options.ScanPolls, "polls until the auto-scan completes")
         ->capture_default_str();
     app.add_option("--scan-baud", options.ScanBaud, "baud code the auto-scan reports");
@@ -78,13 +82,16 @@ int main(int argc, char** argv) {
     SimServerLimits limits;
     limits.MaxClients = options.MaxClients;
     SimServer server(
-        module,
-        [](const std::string& line) {
-            std::fprintf(stdout, "%s\n", line.c_str());
-            std::fflush(stdout);
-        },
+        module, nullptr,
         [](const std::string& line) { std::fprintf(stderr, "telva-sim: %s\n", line.c_str()); },
         limits);
+    // "TIME PEER TEXT", or "TIME TEXT" for what the module does by itself.
+    server.SetActivityLog([](const std::string& peer, const std::string& text) {
+        const DiagTimeText time = FormatDiagTime(DiagTimeNow());
+        std::fprintf(stdout, "%s%s%s %s\n", time.Text, peer.empty() ? "" : " ", peer.c_str(),
+                     text.c_str());
+        std::fflush(stdout);
+    });
     error = server.Listen(options.Bind, options.Port);
     if (!error.empty()) {
         std::fprintf(stderr, "telva-sim: %s\n", error.c_str());

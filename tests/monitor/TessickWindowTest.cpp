@@ -133,9 +133,9 @@ TEST_F(Tessick, WindowTitleMenusToolbarAndStatusBar) {
             items << item->text();
         }
     }
-    EXPECT_EQ(menus, (QStringList{"&Actions", "&View", "&Help"}));
-    EXPECT_EQ(items, (QStringList{"&Clear Diagnostics", "&Toolbar", "&Status Bar", "&Help Topics",
-                                  "&About Tessick..."}));
+    EXPECT_EQ(menus, (QStringList{"&File", "&Actions", "&View", "&Help"}));
+    EXPECT_EQ(items, (QStringList{"&Log to CSV...", "&Stop Logging", "&Clear Diagnostics",
+                                  "&Toolbar", "&Status Bar", "&Help Topics", "&About Tessick..."}));
     EXPECT_EQ(frame.ClearAction()->statusTip(), "Clear Diagnostic Counters");
     EXPECT_EQ(frame.ClearAction()->toolTip(), "Clear Diag Counters");
 
@@ -162,12 +162,12 @@ TEST_F(Tessick, WindowTitleMenusToolbarAndStatusBar) {
     EXPECT_TRUE(indicators.contains("SCRL"));
 
     // View menu toggles hide and show the bars.
-    QAction* toolBarItem = frame.menuBar()->actions()[1]->menu()->actions()[0];
+    QAction* toolBarItem = frame.menuBar()->actions()[2]->menu()->actions()[0];
     toolBarItem->trigger();
     EXPECT_FALSE(toolBar->isVisible());
     toolBarItem->trigger();
     EXPECT_TRUE(toolBar->isVisible());
-    QAction* statusItem = frame.menuBar()->actions()[1]->menu()->actions()[1];
+    QAction* statusItem = frame.menuBar()->actions()[2]->menu()->actions()[1];
     statusItem->trigger();
     EXPECT_FALSE(frame.statusBar()->isVisible());
 }

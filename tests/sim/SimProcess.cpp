@@ -16,6 +16,14 @@ extern char** environ;
 
 namespace {
 
+// "2024-05-06T07:08:09.250+02:00 ": the time each log line starts with.
+constexpr std::size_t LogTimeChars = 29;
+
+bool IsLogLine(const std::string& line) {
+    return line.size() > LogTimeChars && line[4] == '-' && line[10] == 'T' && line[19] == '.' &&
+           line[LogTimeChars] == ' ';
+}
+
 std::string ReadAll(int fd) {
     std::string text;
     char buffer[4096];
@@ -120,8 +128,19 @@ int SimProcess::Stop() {
     ::close(errFd_);
     std::size_t start = 0;
     for (std::size_t end = out.find('\n'); end != std::string::npos; end = out.find('\n', start)) {
-        lines_.push_back(out.substr(start, end - start));
+        log_.push_back(out.substr(start, end - start));
         start = end + 1;
+    }
+    for (const std::string& line : log_) {
+        if (!IsLogLine(line)) {
+            lines_.push_back(line);
+            continue;
+        }
+        // "TIME PEER 0x0101 ReadModuleInfo": the command without time and client.
+        std::size_t peerEnd = line.find(' ', LogTimeChars + 1);
+        if (peerEnd != std::string::npos && line.compare(peerEnd + 1, 2, "0x") == 0) {
+            lines_.push_back(line.substr(peerEnd + 1));
+        }
     }
     return status_;
 }

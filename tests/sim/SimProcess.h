@@ -1,6 +1,6 @@
 #pragma once
 // Runs the telva-sim program as a process for a test, and gives back what it
-// printed: one line per command received on stdout. Stdout goes to a file, so
+// printed: its log on stdout, and the commands in it. Stdout goes to a file, so
 // that a long command log never blocks the program on a full pipe.
 
 #include <string>
@@ -17,7 +17,11 @@ class SimProcess {
     bool Listening() const { return listening_; }
     // Stops the program (SIGTERM) and collects its output; returns its exit status.
     int Stop();
+    // The commands of the log, without their times and clients (or what a
+    // program that serves nothing printed, as --version).
     const std::vector<std::string>& Lines() const { return lines_; }
+    // Every line as printed.
+    const std::vector<std::string>& Log() const { return log_; }
     const std::string& Err() const { return err_; }
     // CPU time the program has used so far (user and system), in clock ticks.
     long CpuTicks() const;
@@ -29,5 +33,6 @@ class SimProcess {
     bool listening_ = false;
     int status_ = -1;
     std::vector<std::string> lines_;
+    std::vector<std::string> log_;
     std::string err_;
 };

@@ -1,0 +1,225 @@
+// corvane-cli diag: reads the adapter's diagnostic record once, or once a
+// second until interrupted, printing it decoded (or as JSON) and writing the
+// rows of Tessick's log. Talks only to adapter firmware, with Tessick's texts.
+#include "DiagCommand.h"
+
+#include "AdapterDiagFields.h"
+#include "AdapterDiagLogFile.h"
+#include "AdapterDiagText.h"
+#include "AdapterDiagTime.h"
+#include "CliOutput.h"
+#include "ModuleConnection.h"
+
+#include <nlohmann/json.hpp>
+
+#include <arpa/inet.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+struct DiagArgs {
+    std::string Ip;
+    bool Json = false;
+    bool Watch = false;
+    std::string Csv;
+};
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) {
+    interrupted = 1;
+}
+
+// Ctrl+C (or SIGTERM) ends a watch between readings, with status 0. No
+// SA_RESTART: the wait for the next second ends at once.
+class InterruptScope {
+  public:
+    InterruptScope() {
+        interrupted = 0;
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &savedInt_);
+        ::sigaction(SIGTERM, &action, &savedTerm_);
+    }
+    ~InterruptScope() {
+        ::sigaction(SIGINT, &savedInt_, nullptr);
+        ::sigaction(SIGTERM, &savedTerm_, nullptr);
+    }
+    InterruptScope(const InterruptScope&) = delete;
+    InterruptScope& operator=(const InterruptScope&) = delete;
+
+  private:
+    struct sigaction savedInt_ {};
+    struct sigaction savedTerm_ {};
+};
+
+// Sleeps until the steady clock reaches when, or a signal comes.
+void SleepUntil(std::chrono::steady_clock::time_point when) {
+    auto left = when - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero() || interrupted) {
+        return;
+    }
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    timespec wait{static_cast<std::time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    ::nanosleep(&wait, nullptr);
+}
+
+bool ParseIp(const std::string& text, std::uint32_t& address) {
+    in_addr parsed{};
+    if (::inet_pton(AF_INET, text.c_str(), &parsed) != 1) {
+        return false;
+    }
+    address = ntohl(parsed.s_addr);
+    return address != 0;
+}
+
+nlohmann::ordered_json ReadingJson(const std::string& time, const GlobalDiagRecord& r) {
+    nlohmann::ordered_json json;
+    json["time"] = time;
+    for (const DiagField& field : DiagFields) {
+        json[field.Name] = r.*field.Member;
+    }
+    json["racks"] = nlohmann::ordered_json::array();
+    for (unsigned rack = 0; rack < DiagRackCount; ++rack) {
+        const unsigned groups = RackStartGroups(r, rack);
+        const RackBtActivity& bt = r.Rack[rack];
+        if (groups == 0 && bt.BtrBits == 0 && bt.BtwBits == 0) {
+            continue;
+        }
+        char name[8];
+        std::snprintf(name, sizeof name, "%02o", rack);
+        nlohmann::ordered_json entry;
+        entry["rack"] = name;
+        entry["startGroups"] = nlohmann::ordered_json::array();
+        for (unsigned k = 0; k < StartGroupsPerRack; ++k) {
+            if ((groups & (1u << k)) != 0) {
+                entry["startGroups"].push_back(2 * k);
+            }
+        }
+        for (const auto& [key, bits] :
+             {std::pair{"btr", bt.BtrBits}, std::pair{"btw", bt.BtwBits}}) {
+            entry[key] = nlohmann::ordered_json::array();
+            for (unsigned j = 0; j < BtSlotsPerRack; ++j) {
+                if ((bits & (1u << j)) != 0) {
+                    entry[key].push_back({{"group", j / 2}, {"slot", j % 2}});
+                }
+            }
+        }
+        json["racks"].push_back(entry);
+    }
+    return json;
+}
+
+// What one reading prints: the whole of the first, then only what changed.
+std::string ReadingOutput(const DiagArgs& args, const std::string& time,
+                          const GlobalDiagRecord& reading, const GlobalDiagRecord* prev) {
+    if (args.Json) {
+        // One object per line while watching, so that each is read as it comes.
+        return args.Watch ? ReadingJson(time, reading).dump() + "\n"
+                          : ReadingJson(time, reading).dump(2) + "\n";
+    }
+    if (prev == nullptr) {
+        return "Time     : " + time + "\n" + DiagReadingText(reading);
+    }
+    return DiagChangeLines(time, *prev, reading);
+}
+
+int RunDiag(CliContext& ctx, const DiagArgs& args) {
+    std::uint32_t address = 0;
+    if (!ParseIp(args.Ip, address)) {
+        return Complain("diag", "--ip: '" + args.Ip + "' is not an IPv4 address (A.B.C.D)",
+                        ExitUsage);
+    }
+    if (args.Csv == "-") {
+        return Complain("diag", "--csv: the log is a file of its own; name one", ExitUsage);
+    }
+    DiagLogFile log;
+    if (!args.Csv.empty()) {
+        std::string error = log.Open(args.Csv);
+        if (!error.empty()) {
+            ctx.Prompt.Ask(error, "Log to CSV", MsgButtons::Ok, MsgIcon::Stop);
+            return ExitFailed;
+        }
+    }
+    InterruptScope interrupt;
+    ModuleConnection connection(AdapterModuleSetting);
+    std::string error = connection.CheckModule(address);
+    if (interrupted) {
+        return ExitSuccess;
+    }
+    if (!error.empty()) {
+        ctx.Prompt.Ask(error, "TELVA IP Check", MsgButtons::Ok, MsgIcon::Stop);
+        return ExitFailed;
+    }
+
+    GlobalDiagRecord prev{};
+    bool havePrev = false;
+    auto next = std::chrono::steady_clock::now();
+    while (!interrupted) {
+        connection.PollCloseNotification();
+        if (connection.ConnectedAddress() == 0) {
+            ctx.Prompt.Ask("TELVA TCP Connection Closed Unexpectedly", "TELVA Diagnostics Update",
+                           MsgButtons::Ok, MsgIcon::None);
+            return ExitFailed;
+        }
+        GlobalDiagRecord reading;
+        error = connection.ReadGlobalDiag(reinterpret_cast<std::uint8_t*>(&reading));
+        const DiagTime time = DiagTimeNow();
+        if (interrupted) {
+            break;
+        }
+        if (!error.empty()) {
+            // A watch goes on with the next second, as Tessick's Retry does.
+            ctx.Prompt.Ask(error, "Global Diag Read Error", MsgButtons::Ok, MsgIcon::None);
+            if (!args.Watch) {
+                return ExitFailed;
+            }
+        } else {
+            if (!havePrev || DiagShownValuesDiffer(reading, prev)) {
+                const std::string output = ReadingOutput(args, FormatDiagTime(time).Text, reading,
+                                                         havePrev ? &prev : nullptr);
+                if (!PrintOut(ctx, output)) {
+                    return ExitFailed;
+                }
+            }
+            prev = reading;
+            havePrev = true;
+            error = log.Record(reading, time);
+            if (!error.empty()) {
+                ctx.Prompt.Ask(error, "Log to CSV", MsgButtons::Ok, MsgIcon::Stop);
+                return ExitFailed;
+            }
+        }
+        if (!args.Watch) {
+            break;
+        }
+        next += std::chrono::seconds(1);
+        SleepUntil(next);
+    }
+    connection.Disconnect();
+    return ExitSuccess;
+}
+
+} // namespace
+
+void RegisterDiagCommand(CLI::App& app, CliContext& ctx) {
+    auto args = std::make_shared<DiagArgs>();
+    CLI::App* diag = app.add_subcommand(
+        "diag", "Read an adapter's diagnostic counters, rack status and BT activity");
+    diag->add_option("--ip", args->Ip, "the adapter's address, A.B.C.D")->required();
+    diag->add_flag("--json", args->Json,
+                   "print JSON: one object, or one line per changed reading with --watch");
+    diag->add_flag("--watch", args->Watch,
+                   "read once a second and print each change with its time, until Ctrl+C");
+    diag->add_option("--csv", args->Csv,
+                     "write the readings that change as rows of Tessick's CSV log (an existing "
+                     "log is continued)")
+        ->type_name("FILE");
+    diag->callback([&ctx, args] { ctx.ExitCode = RunDiag(ctx, *args); });
+}
