@@ -7,6 +7,7 @@
 #include "CliUsage.h"
 #include "ExePath.h"
 #include "ExportCommands.h"
+#include "IoMapCommands.h"
 #include "ModuleCommands.h"
 #include "ProjectCommands.h"
 #include "TemplatesLocation.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     RegisterProjectCommands(app, ctx);
     RegisterExportCommands(app, ctx);
     RegisterModuleCommands(app, ctx);
+    RegisterIoMapCommands(app, ctx);
 
     try {
         app.parse(argc, argv);
