@@ -36,9 +36,9 @@ class Scanner {
         pos_ = p;
         return true;
     }
-    // Decimal digits; a number too long for any block or word still reads,
-    // as one that is out of range.
-    bool Number(unsigned& value) {
+    // Decimal digits, kept as typed for the messages; a number too long for
+    // any block or word still reads, as one that is out of range.
+    bool Number(unsigned& value, std::string& digits) {
         std::size_t p = pos_;
         value = 0;
         while (p < text_.size() && std::isdigit(static_cast<unsigned char>(text_[p]))) {
@@ -48,6 +48,7 @@ class Scanner {
         if (p == pos_) {
             return false;
         }
+        digits = text_.substr(pos_, p - pos_);
         pos_ = p;
         return true;
     }
@@ -68,13 +69,20 @@ class Scanner {
     std::size_t pos_ = 0;
 };
 
+// An address as read, with its numbers as typed.
+struct ReadAddress {
+    BlockAddress Address;
+    std::string BlockDigits;
+    std::string WordDigits;
+};
+
 // "[" blanks number blanks "]" and the end.
-bool ReadWord(Scanner& in, unsigned& word) {
+bool ReadWord(Scanner& in, ReadAddress& read) {
     if (!in.Take(".Data[")) {
         return false;
     }
     in.SkipBlanks();
-    if (!in.Number(word)) {
+    if (!in.Number(read.Address.Word, read.WordDigits)) {
         return false;
     }
     in.SkipBlanks();
@@ -85,15 +93,15 @@ bool ReadWord(Scanner& in, unsigned& word) {
     return in.AtEnd();
 }
 
-bool ReadToolForm(const std::string& text, BlockAddress& address) {
+bool ReadToolForm(const std::string& text, ReadAddress& read) {
     Scanner in(text);
     in.SkipBlanks();
-    return in.Direction(address.Direction) && in.Number(address.Block) &&
-           ReadWord(in, address.Word);
+    return in.Direction(read.Address.Direction) &&
+           in.Number(read.Address.Block, read.BlockDigits) && ReadWord(in, read);
 }
 
 // "TAG:3:I.Data[120]": the tag is the controller's, whatever it is.
-bool ReadControllerForm(const std::string& text, BlockAddress& address) {
+bool ReadControllerForm(const std::string& text, ReadAddress& read) {
     std::size_t last = text.rfind(':');
     if (last == std::string::npos || last == 0) {
         return false;
@@ -105,7 +113,7 @@ bool ReadControllerForm(const std::string& text, BlockAddress& address) {
     const std::string blockText = text.substr(before + 1, last - before - 1);
     Scanner block(blockText);
     block.SkipBlanks();
-    if (!block.Number(address.Block)) {
+    if (!block.Number(read.Address.Block, read.BlockDigits)) {
         return false;
     }
     block.SkipBlanks();
@@ -115,7 +123,7 @@ bool ReadControllerForm(const std::string& text, BlockAddress& address) {
     const std::string rest = text.substr(last + 1);
     Scanner in(rest);
     in.SkipBlanks();
-    return in.Direction(address.Direction) && ReadWord(in, address.Word);
+    return in.Direction(read.Address.Direction) && ReadWord(in, read);
 }
 
 std::string RangeText(Dir dir, unsigned block, unsigned first, unsigned last) {
@@ -157,18 +165,20 @@ std::string ControllerLine(const WordDescription& d) {
 } // namespace
 
 std::string ParseBlockAddress(const std::string& text, BlockAddress& address) {
-    BlockAddress read;
+    ReadAddress read;
     const bool controllerForm = text.find(':') != std::string::npos;
     if (!(controllerForm ? ReadControllerForm(text, read) : ReadToolForm(text, read))) {
         return FormatText("Address Invalid '%s' %s", text.c_str(), AddressForms);
     }
-    if (read.Block >= BlockCount) {
-        return FormatText("Block Invalid '%u' (0-14)", read.Block);
+    const BlockAddress& a = read.Address;
+    if (a.Block >= BlockCount) {
+        return FormatText("Block Invalid '%s' (0-14)", read.BlockDigits.c_str());
     }
-    if (read.Word >= BlockWords(read.Direction)) {
-        return FormatText("Word Invalid '%u' (0-%u)", read.Word, BlockWords(read.Direction) - 1);
+    if (a.Word >= BlockWords(a.Direction)) {
+        return FormatText("Word Invalid '%s' (0-%u)", read.WordDigits.c_str(),
+                          BlockWords(a.Direction) - 1);
     }
-    address = read;
+    address = a;
     return "";
 }
 
