@@ -17,15 +17,7 @@ namespace {
 // The alias export dialog's own prefix, which it offers every time.
 constexpr const char* AliasPrefix = "RIO_";
 
-// Which item's bars stand out; Any false for none.
-struct Target {
-    bool Any = false;
-    Occupant Kind = Occupant::Rack;
-    unsigned Index = 0;
-    bool operator==(const Target&) const = default;
-};
-
-Target TargetOf(const RioConfigModel& model, std::uint32_t itemId) {
+BarHighlight HighlightOf(const RioConfigModel& model, std::uint32_t itemId) {
     switch (ItemKind(itemId)) {
     case ItemKindRack:
         return {true, Occupant::Rack, ItemRack(itemId)};
@@ -47,7 +39,7 @@ Target TargetOf(const RioConfigModel& model, std::uint32_t itemId) {
     }
 }
 
-bool Holds(const BlockSide& side, const Target& target) {
+bool Holds(const BlockSide& side, const BarHighlight& target) {
     if (!target.Any) {
         return false;
     }
@@ -153,54 +145,64 @@ void CBlockMapView::ModelChanged() {
         Qt::QueuedConnection);
 }
 
+BarHighlight CBlockMapView::HighlightNow() const {
+    return HighlightOf(model_, highlightId_);
+}
+
 unsigned CBlockMapView::Refresh() {
     stale_ = false;
-    const Target before = TargetOf(model_, highlightId_);
+    const BarHighlight before = shownHighlight_;
+    const BarHighlight after = HighlightNow();
     ComputeBlockOccupancy(model_, *next_);
-    const Target after = TargetOf(model_, highlightId_);
+    std::swap(shown_, next_);
+    shownHighlight_ = after;
     const qreal ratio = devicePixelRatioF();
-    const bool anew = picture_.isNull() || picture_.devicePixelRatio() != ratio;
-    if (anew) {
-        std::swap(shown_, next_);
+    if (picture_.isNull() || picture_.devicePixelRatio() != ratio) {
         picture_ = FullPicture();
         update();
+        rowsDrawn_ += 2 * BlockCount;
         return 2 * BlockCount;
     }
     unsigned drawn = 0;
     for (Dir dir : {Dir::Input, Dir::Output}) {
         for (unsigned block = 0; block < BlockCount; ++block) {
-            const BlockSide& was = shown_->Side(dir, block);
-            const BlockSide& is = next_->Side(dir, block);
+            const BlockSide& was = next_->Side(dir, block);
+            const BlockSide& is = shown_->Side(dir, block);
             // The picture of a row is its ranges and which of them stand out.
             const bool changed =
                 !was.SameAs(is) || (!(before == after) && (Holds(was, before) || Holds(is, after)));
             if (changed) {
-                DrawRow(picture_, *next_, dir, block);
+                DrawRow(picture_, *shown_, after, dir, block);
                 update(RowRect(dir, block));
                 ++drawn;
             }
         }
     }
-    std::swap(shown_, next_);
+    rowsDrawn_ += drawn;
     return drawn;
 }
 
+// The model may have changed since the picture was drawn; the rows are
+// redrawn as they were, and the next refresh brings the rest.
 void CBlockMapView::SetHighlight(std::uint32_t itemId) {
     if (itemId == highlightId_) {
         return;
     }
-    const Target before = TargetOf(model_, highlightId_);
     highlightId_ = itemId;
-    const Target after = TargetOf(model_, highlightId_);
+    const BarHighlight before = shownHighlight_;
+    const BarHighlight after = HighlightNow();
     if (before == after || picture_.isNull()) {
+        shownHighlight_ = after;
         return;
     }
+    shownHighlight_ = after;
     for (Dir dir : {Dir::Input, Dir::Output}) {
         for (unsigned block = 0; block < BlockCount; ++block) {
             const BlockSide& side = shown_->Side(dir, block);
             if (Holds(side, before) || Holds(side, after)) {
-                DrawRow(picture_, *shown_, dir, block);
+                DrawRow(picture_, *shown_, after, dir, block);
                 update(RowRect(dir, block));
+                ++rowsDrawn_;
             }
         }
     }
@@ -221,7 +223,7 @@ QImage CBlockMapView::FullPicture() const {
     QImage image = BlankPicture();
     for (Dir dir : {Dir::Input, Dir::Output}) {
         for (unsigned block = 0; block < BlockCount; ++block) {
-            DrawRow(image, *shown_, dir, block);
+            DrawRow(image, *shown_, shownHighlight_, dir, block);
         }
     }
     return image;
@@ -248,10 +250,9 @@ void CBlockMapView::DrawScales(QImage& image) const {
 
 // Everything of a row lies inside its rectangle, so a row drawn alone is
 // the same as the row in a picture drawn whole.
-void CBlockMapView::DrawRow(QImage& image, const BlockOccupancy& occupancy, Dir dir,
-                            unsigned block) const {
+void CBlockMapView::DrawRow(QImage& image, const BlockOccupancy& occupancy,
+                            const BarHighlight& highlight, Dir dir, unsigned block) const {
     const QRect row = RowRect(dir, block);
-    const Target target = TargetOf(model_, highlightId_);
     QPainter p(&image);
     p.setClipRect(row);
     p.fillRect(row, Qt::white);
@@ -269,7 +270,7 @@ void CBlockMapView::DrawRow(QImage& image, const BlockOccupancy& occupancy, Dir 
     for (unsigned i = 0; i < side.RangeCount; ++i) {
         const OccupiedRange& range = side.Ranges[i];
         const bool highlighted =
-            target.Any && range.Kind == target.Kind && range.Index == target.Index;
+            highlight.Any && range.Kind == highlight.Kind && range.Index == highlight.Index;
         const BarColours colours = ColoursOf(range.Kind, dir, highlighted);
         const QRect bar = BarRect(dir, block, range.First, range.Last);
         p.fillRect(bar.adjusted(0, 0, -1, 0), colours.Fill);

@@ -16,6 +16,14 @@
 #include <functional>
 #include <memory>
 
+// The bars that stand out: those of one rack or one BT module, or none.
+struct BarHighlight {
+    bool Any = false;
+    Occupant Kind = Occupant::Rack;
+    unsigned Index = 0;
+    bool operator==(const BarHighlight&) const = default;
+};
+
 // The tree item of a range's rack or BT module.
 std::uint32_t ItemIdOf(const OccupiedRange& range);
 
@@ -46,6 +54,8 @@ class CBlockMapView : public QWidget {
     // A partial rack or a discrete slot highlights its rack's bars.
     void SetHighlight(std::uint32_t itemId);
     std::uint32_t Highlight() const { return highlightId_; }
+    // Rows drawn since the view was made, to tell what a change cost.
+    unsigned RowsDrawn() const { return rowsDrawn_; }
 
     // Called with the item id of a clicked bar.
     std::function<void(std::uint32_t itemId)> ItemClicked;
@@ -71,6 +81,7 @@ class CBlockMapView : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
+    BarHighlight HighlightNow() const;
     struct Hit {
         bool InRow = false;
         Dir Direction = Dir::Input;
@@ -78,7 +89,8 @@ class CBlockMapView : public QWidget {
         unsigned Word = 0;
     };
     Hit HitAt(const QPoint& pos) const;
-    void DrawRow(QImage& image, const BlockOccupancy& occupancy, Dir dir, unsigned block) const;
+    void DrawRow(QImage& image, const BlockOccupancy& occupancy, const BarHighlight& highlight,
+                 Dir dir, unsigned block) const;
     void DrawScales(QImage& image) const;
     QImage BlankPicture() const;
 
@@ -87,6 +99,10 @@ class CBlockMapView : public QWidget {
     std::unique_ptr<BlockOccupancy> next_;
     QImage picture_;
     std::uint32_t highlightId_ = 0;
+    // The highlight as the picture shows it: the model may have changed
+    // since, so that the same item id now means other bars.
+    BarHighlight shownHighlight_;
+    unsigned rowsDrawn_ = 0;
     bool refreshQueued_ = false;
     bool stale_ = true; // changed while hidden
 };
