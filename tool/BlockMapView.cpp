@@ -267,6 +267,7 @@ void CBlockMapView::DrawRow(QImage& image, const BlockOccupancy& occupancy,
 
     const BlockSide& side = occupancy.Side(dir, block);
     const QFontMetrics metrics(p.font());
+    const int shortest = metrics.horizontalAdvance("R0…");
     for (unsigned i = 0; i < side.RangeCount; ++i) {
         const OccupiedRange& range = side.Ranges[i];
         const bool highlighted =
@@ -276,7 +277,11 @@ void CBlockMapView::DrawRow(QImage& image, const BlockOccupancy& occupancy,
         p.fillRect(bar.adjusted(0, 0, -1, 0), colours.Fill);
         p.setPen(colours.Edge);
         p.drawRect(bar.adjusted(0, 0, -2, -1));
+        // A bar too short for a few letters goes unlabelled; the tool tip names it.
         const QRect inside = bar.adjusted(2, 0, -3, 0);
+        if (inside.width() < shortest) {
+            continue;
+        }
         const QString label = metrics.elidedText(Qs(OccupantName(range.Kind, range.Index)),
                                                  Qt::ElideRight, inside.width());
         if (!label.isEmpty() && metrics.horizontalAdvance(label) <= inside.width()) {
