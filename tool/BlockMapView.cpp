@@ -83,6 +83,16 @@ QString Qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// "R02" for rack 02, "R02G1S0" for the module in rack 02, group 1, slot 0.
+QString ShortName(const OccupiedRange& range) {
+    const unsigned rack = range.Kind == Occupant::Rack ? range.Index : BtRack(range.Index);
+    QString name = QString("R%1").arg(rack, 2, 8, QChar('0'));
+    if (range.Kind == Occupant::BtModule) {
+        name += QString("G%1S%2").arg(BtIoGroup(range.Index)).arg(BtSlot(range.Index));
+    }
+    return name;
+}
+
 QString RangeText(Dir dir, unsigned block, unsigned first, unsigned last) {
     return Qs(BlockAddressText(dir, block, first) + " to " + BlockAddressText(dir, block, last)) +
            QString(" (%1 words)").arg(last - first + 1);
@@ -267,7 +277,7 @@ void CBlockMapView::DrawRow(QImage& image, const BlockOccupancy& occupancy,
 
     const BlockSide& side = occupancy.Side(dir, block);
     const QFontMetrics metrics(p.font());
-    const int shortest = metrics.horizontalAdvance("R0…");
+    const int shortest = metrics.horizontalAdvance("R00");
     for (unsigned i = 0; i < side.RangeCount; ++i) {
         const OccupiedRange& range = side.Ranges[i];
         const bool highlighted =
@@ -277,14 +287,20 @@ void CBlockMapView::DrawRow(QImage& image, const BlockOccupancy& occupancy,
         p.fillRect(bar.adjusted(0, 0, -1, 0), colours.Fill);
         p.setPen(colours.Edge);
         p.drawRect(bar.adjusted(0, 0, -2, -1));
-        // A bar too short for a few letters goes unlabelled; the tool tip names it.
-        const QRect inside = bar.adjusted(2, 0, -3, 0);
+        // The name, else its short form; a bar too short for either goes
+        // unlabelled, and the tool tip names it.
+        const QRect inside = bar.adjusted(1, 0, -2, 0);
         if (inside.width() < shortest) {
             continue;
         }
-        const QString label = metrics.elidedText(Qs(OccupantName(range.Kind, range.Index)),
-                                                 Qt::ElideRight, inside.width());
-        if (!label.isEmpty() && metrics.horizontalAdvance(label) <= inside.width()) {
+        QString label = Qs(OccupantName(range.Kind, range.Index));
+        if (metrics.horizontalAdvance(label) > inside.width()) {
+            label = ShortName(range);
+        }
+        if (metrics.horizontalAdvance(label) > inside.width() && range.Kind == Occupant::BtModule) {
+            label = label.mid(3); // "G0S1": the rack is the bars' around it
+        }
+        if (metrics.horizontalAdvance(label) <= inside.width()) {
             p.setPen(colours.Text);
             p.drawText(inside, Qt::AlignCenter, label);
         }

@@ -32,8 +32,8 @@ class CBlockMapView : public QWidget {
   public:
     // Picture geometry, in logical pixels.
     static constexpr int Margin = 4;
-    static constexpr int LabelWidth = 36;
-    static constexpr int WordWidth = 3;
+    static constexpr int LabelWidth = 44;
+    static constexpr int WordWidth = 4;
     static constexpr int ScaleHeight = 14;
     static constexpr int RowHeight = 16;
     static constexpr int RowPitch = 18;
