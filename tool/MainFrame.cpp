@@ -103,6 +103,11 @@ CMainFrame::~CMainFrame() {
     if (doc_) {
         doc_->SetFrame(nullptr);
     }
+    // The windows that outlive this part of the frame tell it nothing more:
+    // the dock hides and the tree empties while the window is taken down.
+    blockMapDock_->disconnect();
+    view_->disconnect(blockMap_);
+    notify_.SetBlockMap(nullptr);
 }
 
 Prompter& CMainFrame::MessageBoxes() {
@@ -311,11 +316,12 @@ void CMainFrame::CreateBlockMap() {
     notify_.SetBlockMap(blockMap_);
 
     QAction* toggle = Action(Cmd::ViewBlockMap);
-    connect(blockMapDock_, &QDockWidget::visibilityChanged, toggle,
-            [this, toggle] { toggle->setChecked(!blockMapDock_->isHidden()); });
-    connect(view_, &QTreeWidget::currentItemChanged, blockMap_, [this](QTreeWidgetItem* current) {
-        blockMap_->SetHighlight(CIoView::ItemId(current));
-    });
+    QDockWidget* dock = blockMapDock_;
+    connect(dock, &QDockWidget::visibilityChanged, toggle,
+            [dock, toggle] { toggle->setChecked(!dock->isHidden()); });
+    CBlockMapView* map = blockMap_;
+    connect(view_, &QTreeWidget::currentItemChanged, map,
+            [map](QTreeWidgetItem* current) { map->SetHighlight(CIoView::ItemId(current)); });
     blockMap_->ItemClicked = [this](std::uint32_t itemId) { SelectTreeItem(itemId); };
 }
 
