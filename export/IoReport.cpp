@@ -30,7 +30,8 @@ std::string Connections(const RioConfigModel& model) {
     std::string list = "0";
     for (unsigned block = 1; block < BlockCount; ++block) {
         if (occupancy->InUse[block]) {
-            list += " " + std::to_string(block);
+            list += ' ';
+            list += std::to_string(block);
         }
     }
     return list;
@@ -116,18 +117,23 @@ ReportItem BtItem(const RioConfigModel& model, unsigned bt, const AliasNaming& n
 // break. A text a spreadsheet would take for a formula gets a leading
 // apostrophe, so that opening the report can never run one.
 std::string CsvText(const std::string& text) {
-    std::string cell = text;
-    if (!cell.empty() && std::string("=+-@\t\r").find(cell[0]) != std::string::npos) {
-        cell.insert(0, "'");
+    std::string cell;
+    if (!text.empty() && std::string("=+-@\t\r").find(text[0]) != std::string::npos) {
+        cell.push_back('\'');
     }
+    cell += text;
     if (cell.find_first_of(",\"\r\n") == std::string::npos) {
         return cell;
     }
-    std::string quoted = "\"";
+    std::string quoted(1, '"');
     for (char c : cell) {
-        quoted += c == '"' ? "\"\"" : std::string(1, c);
+        quoted.push_back(c);
+        if (c == '"') {
+            quoted.push_back('"');
+        }
     }
-    return quoted + "\"";
+    quoted.push_back('"');
+    return quoted;
 }
 
 std::string CsvRow(std::initializer_list<std::string> cells) {
