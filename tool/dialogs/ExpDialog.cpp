@@ -1,8 +1,8 @@
 #include "ExpDialog.h"
 
 #include "DialogParts.h"
-#include "PlatformNotices.h"
 #include "QtPrompter.h"
+#include "PlatformNotices.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
