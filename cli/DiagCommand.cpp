@@ -8,12 +8,12 @@
 #include "AdapterDiagText.h"
 #include "AdapterDiagTime.h"
 #include "CliOutput.h"
+#include "JsonOutput.h"
 #include "ModuleConnection.h"
-
-#include <nlohmann/json.hpp>
 
 #include <arpa/inet.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -79,32 +79,49 @@ bool ParseIp(const std::string& text, std::uint32_t& address) {
     return address != 0;
 }
 
-nlohmann::ordered_json ReadingJson(const std::string& time, const GlobalDiagRecord& r) {
-    nlohmann::ordered_json json;
+// "RxBadCrc" as "rx_bad_crc": the keys of every --json document are snake_case.
+std::string JsonKey(const char* name) {
+    std::string key;
+    for (const char* c = name; *c; ++c) {
+        if (std::isupper(static_cast<unsigned char>(*c))) {
+            if (!key.empty()) {
+                key += '_';
+            }
+            key += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+        } else {
+            key += *c;
+        }
+    }
+    return key;
+}
+
+Json ReadingJson(const std::string& time, const GlobalDiagRecord& r) {
+    Json json;
     json["time"] = time;
     for (const DiagField& field : DiagFields) {
-        json[field.Name] = r.*field.Member;
+        json[JsonKey(field.Name)] = r.*field.Member;
     }
-    json["racks"] = nlohmann::ordered_json::array();
+    json["racks"] = Json::array();
     for (unsigned rack = 0; rack < DiagRackCount; ++rack) {
         const unsigned groups = RackStartGroups(r, rack);
         const RackBtActivity& bt = r.Rack[rack];
         if (groups == 0 && bt.BtrBits == 0 && bt.BtwBits == 0) {
             continue;
         }
-        char name[8];
-        std::snprintf(name, sizeof name, "%02o", rack);
-        nlohmann::ordered_json entry;
-        entry["rack"] = name;
-        entry["startGroups"] = nlohmann::ordered_json::array();
+        char octal[8];
+        std::snprintf(octal, sizeof octal, "%02o", rack);
+        Json entry;
+        entry["rack"] = rack;
+        entry["rack_octal"] = octal;
+        entry["start_groups"] = Json::array();
         for (unsigned k = 0; k < StartGroupsPerRack; ++k) {
             if ((groups & (1u << k)) != 0) {
-                entry["startGroups"].push_back(2 * k);
+                entry["start_groups"].push_back(2 * k);
             }
         }
         for (const auto& [key, bits] :
              {std::pair{"btr", bt.BtrBits}, std::pair{"btw", bt.BtwBits}}) {
-            entry[key] = nlohmann::ordered_json::array();
+            entry[key] = Json::array();
             for (unsigned j = 0; j < BtSlotsPerRack; ++j) {
                 if ((bits & (1u << j)) != 0) {
                     entry[key].push_back({{"group", j / 2}, {"slot", j % 2}});
@@ -121,8 +138,7 @@ std::string ReadingOutput(const DiagArgs& args, const std::string& time,
                           const GlobalDiagRecord& reading, const GlobalDiagRecord* prev) {
     if (args.Json) {
         // One object per line while watching, so that each is read as it comes.
-        return args.Watch ? ReadingJson(time, reading).dump() + "\n"
-                          : ReadingJson(time, reading).dump(2) + "\n";
+        return JsonText(ReadingJson(time, reading), args.Watch) + "\n";
     }
     if (prev == nullptr) {
         return "Time     : " + time + "\n" + DiagReadingText(reading);

@@ -8,10 +8,13 @@
 #include "CliProject.h"
 #include "CliUsage.h"
 #include "FormatText.h"
+#include "JsonOutput.h"
 #include "ParmCodec.h"
 #include "ProjectTemplateCheck.h"
 #include "TemplateLoader.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -84,6 +87,7 @@ struct ParamsArgs {
     std::string Module;
     std::vector<std::string> Sets;
     std::string Out;
+    bool Json = false;
 };
 
 // "RR,G,S": the rack in octal (00..76), I/O group 0..7, slot 0..1.
@@ -157,11 +161,76 @@ void PrintParms(CliContext& ctx, const BtModTemplate& tpl,
     PrintOut(ctx, text);
 }
 
+const char* ParmKindName(std::uint8_t kind) {
+    switch (kind) {
+    case ParmKindSelect:
+        return "select";
+    case ParmKindBinUns:
+        return "bin_uns";
+    case ParmKindBinSgn:
+        return "bin_sgn";
+    case ParmKindBcdUns:
+        return "bcd_uns";
+    case ParmKindBcdSgn:
+        return "bcd_sgn";
+    default:
+        return "unknown";
+    }
+}
+
+// A value the editor shows as a decimal number is a number; anything else
+// (a BCD field holding a digit above 9) stays the text the editor shows.
+Json ParmValueJson(const std::string& text) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0) {
+        return Json(text);
+    }
+    return Json(value);
+}
+
+Json ParmJson(const BtModParm& parm, const ParmControl& control) {
+    Json item = {{"desc", std::string(parm.Desc)}, {"kind", ParmKindName(parm.Kind)}};
+    if (parm.Kind != ParmKindSelect) {
+        item["value"] = ParmValueJson(control.Text);
+        item["min"] = parm.MinVal;
+        item["max"] = parm.MaxVal;
+        return item;
+    }
+    Json choices = Json::array();
+    for (unsigned c = 0; c < parm.SelCount; ++c) {
+        choices.push_back(
+            Json{{"text", std::string(parm.Choices[c].Text)}, {"value", parm.Choices[c].Value}});
+    }
+    item["value"] =
+        control.Choice < 0 ? Json(nullptr) : Json(std::string(parm.Choices[control.Choice].Text));
+    item["choice"] = control.Choice < 0 ? Json(nullptr) : Json(control.Choice);
+    item["choices"] = std::move(choices);
+    return item;
+}
+
+Json ParamsJson(const RioConfigModel& model, unsigned btIndex, const BtModTemplate& tpl,
+                const std::vector<ParmControl>& controls) {
+    Json parms = Json::array();
+    for (unsigned i = 0; i < controls.size(); ++i) {
+        parms.push_back(ParmJson(tpl.Parms[i], controls[i]));
+    }
+    return Json{{"module",
+                 FormatText("R%02o_G%u_S%u", BtRack(btIndex), BtIoGroup(btIndex), BtSlot(btIndex))},
+                {"bt_index", btIndex},
+                {"type", ModuleTypeName(model, btIndex)},
+                {"parameters", std::move(parms)}};
+}
+
 int RunParams(CliContext& ctx, const ParamsArgs& args) {
     unsigned btIndex = 0;
     if (!ParseModuleAddress(args.Module, btIndex)) {
         return Usage("params", "--module: '" + args.Module +
                                    "' is not RR,G,S (rack 00-76 in octal, group 0-7, slot 0-1)");
+    }
+    if (args.Json && !args.Sets.empty()) {
+        return Usage("params", "--json lists the parameters; it does not go with --set");
     }
     for (const std::string& set : args.Sets) {
         if (set.find('=') == std::string::npos) {
@@ -188,6 +257,10 @@ int RunParams(CliContext& ctx, const ParamsArgs& args) {
     CfgWords words;
     std::memcpy(words, model->CfgDataTbl[btIndex], sizeof(words));
     std::vector<ParmControl> controls = DecodeParms(*tpl, words);
+    if (args.Json) {
+        PrintJson(ctx, ParamsJson(*model, btIndex, *tpl, controls));
+        return ExitSuccess;
+    }
     if (args.Sets.empty()) {
         PrintParms(ctx, *tpl, controls);
         return ExitSuccess;
@@ -261,6 +334,8 @@ void RegisterExportCommands(CLI::App& app, CliContext& ctx) {
                           "\"desc=value\": a new value (repeatable); the project is written");
     paramsCmd->add_option("-o,--output", params->Out,
                           "project file to write with --set (default and -: standard output)");
+    paramsCmd->add_flag("--json", params->Json,
+                        "list the parameters as JSON (schema in the README)");
     paramsCmd->callback([&ctx, params] { ctx.ExitCode = RunParams(ctx, *params); });
     ListGlobalOptions(app, paramsCmd, {"--templates", "--strict"});
 }

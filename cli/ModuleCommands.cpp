@@ -7,6 +7,7 @@
 #include "CliOutput.h"
 #include "CliProject.h"
 #include "CliUsage.h"
+#include "JsonOutput.h"
 #include "ModuleOperations.h"
 
 #include <arpa/inet.h>
@@ -20,6 +21,7 @@ struct ModuleArgs {
     std::string Ip;
     std::string File;
     std::string Out;
+    bool Json = false;
 };
 
 // The terminal's side of the operations: no wait cursor, the scan's polls
@@ -76,6 +78,17 @@ const char* ModuleTypeText(std::uint32_t type) {
     return "";
 }
 
+Json InfoJson(const ModuleInfo& info) {
+    const char* type = info.ModuleType == ModuleTypeScanner   ? "TELVA-AB-RIO-SCAN"
+                       : info.ModuleType == ModuleTypeAdapter ? "TELVA-AB-RIO-VOZI"
+                                                              : nullptr;
+    return Json{{"name", ModuleNameText(info)},
+                {"module_type", info.ModuleType},
+                {"module_type_name", type ? Json(type) : Json(nullptr)},
+                {"generation", unsigned{info.Generation}},
+                {"telva2", IsTelva2(info)}};
+}
+
 int RunInfo(CliContext& ctx, const ModuleArgs& args) {
     ModuleSession session;
     if (!ParseIp(args.Ip, session.App.TelvaIp)) {
@@ -85,7 +98,9 @@ int RunInfo(CliContext& ctx, const ModuleArgs& args) {
     std::string error = connection.CheckModule(session.App.TelvaIp);
     const ModuleInfo& info = connection.Info();
     // A module of the wrong type still names itself.
-    if (info.ModuleType != 0) {
+    if (info.ModuleType != 0 && args.Json) {
+        PrintJson(ctx, InfoJson(info));
+    } else if (info.ModuleType != 0) {
         PrintOut(ctx, "Name: " + ForTerminal(ctx, ModuleNameText(info)) + "\n" + "ModuleType: " +
                           std::to_string(info.ModuleType) + ModuleTypeText(info.ModuleType) + "\n" +
                           "Generation: " + std::to_string(unsigned{info.Generation}) +
@@ -159,6 +174,7 @@ void RegisterModuleCommands(CLI::App& app, CliContext& ctx) {
     auto info = std::make_shared<ModuleArgs>();
     CLI::App* infoCmd = app.add_subcommand("info", "Show the identity of the module");
     AddIp(infoCmd, *info);
+    infoCmd->add_flag("--json", info->Json, "print JSON (schema in the README)");
     infoCmd->callback([&ctx, info] { ctx.ExitCode = RunInfo(ctx, *info); });
 
     auto download = std::make_shared<ModuleArgs>();

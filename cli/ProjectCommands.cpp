@@ -7,6 +7,7 @@
 #include "CliProject.h"
 #include "CliUsage.h"
 #include "DownloadReadiness.h"
+#include "ProjectJson.h"
 #include "TreeLabels.h"
 
 #include <memory>
@@ -17,37 +18,16 @@ struct ProjectArgs {
     std::string File;
     std::string Out;
     bool Remap = false;
+    bool Json = false;
 };
 
-// "racks: 3, partial racks: 4, BT modules: 5, unmapped items: 1"; an item
-// (rack or BT module) counts as unmapped when either direction is.
+// "racks: 3, partial racks: 4, BT modules: 5, unmapped items: 1".
 std::string Summary(const RioConfigModel& m) {
-    unsigned racks = 0;
-    unsigned partialRacks = 0;
-    unsigned modules = 0;
-    unsigned unmapped = 0;
-    for (unsigned r = 0; r < RackCount; ++r) {
-        if (!IsRackConfigured(m, r)) {
-            continue;
-        }
-        ++racks;
-        const MapEntry& e = m.Cfg.RackMapTbl[r];
-        unmapped += e.InpBlk == NotMapped || e.OutBlk == NotMapped;
-    }
-    for (unsigned s = 0; s < SegCount; ++s) {
-        partialRacks += (m.Cfg.RackTbl[s] & SegPresent) != 0;
-    }
-    for (unsigned bt = 0; bt < BtCount; ++bt) {
-        if (!IsBtPresent(m, bt)) {
-            continue;
-        }
-        ++modules;
-        const MapEntry& e = m.Cfg.BtMapTbl[bt];
-        unmapped += e.InpBlk == NotMapped || e.OutBlk == NotMapped;
-    }
-    return "racks: " + std::to_string(racks) + ", partial racks: " + std::to_string(partialRacks) +
-           ", BT modules: " + std::to_string(modules) +
-           ", unmapped items: " + std::to_string(unmapped);
+    const ProjectCounts c = CountProject(m);
+    return "racks: " + std::to_string(c.Racks) +
+           ", partial racks: " + std::to_string(c.PartialRacks) +
+           ", BT modules: " + std::to_string(c.BtModules) +
+           ", unmapped items: " + std::to_string(c.UnmappedItems);
 }
 
 // Ready to download only when every item is mapped and every template
@@ -60,6 +40,10 @@ int RunCheck(CliContext& ctx, const ProjectArgs& args) {
     auto tpl = std::make_unique<BtModTemplate>();
     std::vector<std::string> problems =
         FindDownloadProblems(*model, ctx.Options.TemplatesDir, *tpl);
+    if (args.Json) {
+        PrintJson(ctx, CheckJson(CountProject(*model), problems));
+        return problems.empty() ? ExitSuccess : ExitFailed;
+    }
     std::string text = Summary(*model) + "\n";
     for (const std::string& problem : problems) {
         text += ForTerminal(ctx, problem) + "\n";
@@ -127,6 +111,10 @@ int RunTree(CliContext& ctx, const ProjectArgs& args) {
         return ExitFailed;
     }
     ComputeBlocksInUse(*model);
+    if (args.Json) {
+        PrintJson(ctx, TreeJson(*model));
+        return ExitSuccess;
+    }
     PrintOut(ctx, TreeText(ctx, *model));
     return ExitSuccess;
 }
@@ -145,10 +133,12 @@ CLI::App* AddCommand(CLI::App& app, CliContext& ctx, const char* name, const cha
 } // namespace
 
 void RegisterProjectCommands(CLI::App& app, CliContext& ctx) {
+    auto checkArgs = std::make_shared<ProjectArgs>();
     CLI::App* check = AddCommand(
         app, ctx, "check",
         "Read a project with its templates, print a summary and what keeps it from a download",
-        RunCheck, std::make_shared<ProjectArgs>());
+        RunCheck, checkArgs);
+    check->add_flag("--json", checkArgs->Json, "print JSON (schema in the README)");
     ListGlobalOptions(app, check, {"--templates", "--strict"});
 
     auto formatArgs = std::make_shared<ProjectArgs>();
@@ -165,7 +155,9 @@ void RegisterProjectCommands(CLI::App& app, CliContext& ctx) {
     map->add_option("-o,--output", mapArgs->Out, "output file (default and -: standard output)");
     ListGlobalOptions(app, map, {"--templates", "--strict", "--yes"});
 
+    auto treeArgs = std::make_shared<ProjectArgs>();
     CLI::App* tree = AddCommand(app, ctx, "tree", "Print the project tree as Corvane shows it",
-                                RunTree, std::make_shared<ProjectArgs>());
+                                RunTree, treeArgs);
+    tree->add_flag("--json", treeArgs->Json, "print JSON (schema in the README)");
     ListGlobalOptions(app, tree, {"--templates", "--strict"});
 }

@@ -8,6 +8,7 @@
 #include "DiagCommand.h"
 #include "ExePath.h"
 #include "ExportCommands.h"
+#include "IoMapCommands.h"
 #include "ModuleCommands.h"
 #include "ProjectCommands.h"
 #include "TemplatesLocation.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     RegisterExportCommands(app, ctx);
     RegisterModuleCommands(app, ctx);
     RegisterDiagCommand(app, ctx);
+    RegisterIoMapCommands(app, ctx);
 
     try {
         app.parse(argc, argv);

@@ -1,10 +1,10 @@
 #include "AliasFileLines.h"
 
 #include "Addressing.h"
+#include "AliasNames.h"
 #include "BtModTemplate.h"
 #include "FormatText.h"
 
-#include <algorithm>
 #include <span>
 #include <string>
 
@@ -14,25 +14,60 @@ void PutLine(std::ostream& out, const std::string& line) {
     out << line << "\r\n";
 }
 
-// The common head of a module's alias names: prefix, rack, group, slot.
-struct ModuleName {
-    const char* Prefix;
-    unsigned Rack, Group, Slot;
+void PutAlias(std::ostream& out, const WordAlias& alias, const std::string& address,
+              const char* bit = "") {
+    PutLine(out, FormatText("ALIAS,\"\",\"%s\",\"%s\",\"\",\"%s%s\"", alias.Name.c_str(),
+                            alias.Desc.c_str(), address.c_str(), bit));
+}
+
+void PutRackAlias(std::ostream& out, const RioConfigModel& model, unsigned rack,
+                  const CExpDlg& options, Dir dir, unsigned block, unsigned offset, unsigned word) {
+    PutAlias(out, RackWordAlias(model, rack, dir, word, options.AliasPrefix),
+             ControllerAddress(options.BaseTag, dir, block, offset + word));
+}
+
+// One direction of a BT module: its range and what names its words.
+struct BtWords {
+    const RioConfigModel& Model;
+    unsigned BtIndex;
+    const BtModTemplate& Tpl;
+    const CExpDlg& Options;
+    Dir Direction;
+    unsigned Block;
+    unsigned Offset;
+
+    std::string Address(unsigned word) const {
+        return ControllerAddress(Options.BaseTag, Direction, Block, Offset + word);
+    }
 };
 
-// An alias of a whole word or of one bit ("" = whole word).
-void PutModuleAlias(std::ostream& out, const ModuleName& m, const char* suffix, const char* desc,
-                    const CExpDlg& options, bool input, unsigned block, unsigned word,
-                    const char* bit = "") {
-    PutLine(out, FormatText("ALIAS,\"\",\"%sr%02og%us%u%s\",\"%s\",\"\",\"%s:%u:%s.Data[%u]%s\"",
-                               m.Prefix, m.Rack, m.Group, m.Slot, suffix, desc,
-                               options.BaseTag.c_str(), block, input ? "I" : "O", word, bit));
+void PutWord(std::ostream& out, const BtWords& w, unsigned word) {
+    PutAlias(out, BtWordAlias(w.Model, w.BtIndex, w.Direction, word, w.Tpl, w.Options.AliasPrefix),
+             w.Address(word));
+}
+
+// A bit of a status or control word has an alias of its own.
+void PutBit(std::ostream& out, const BtWords& w, unsigned word, const char* suffix,
+            const char* desc, const char* bit) {
+    PutAlias(out, WordAlias{BtAliasStem(w.Options.AliasPrefix, w.BtIndex) + suffix, desc},
+             w.Address(word), bit);
+}
+
+// The data words that the template names.
+void PutDataWords(std::ostream& out, const BtWords& w, unsigned length) {
+    for (unsigned data = 0; data < length; ++data) {
+        WordAlias alias =
+            BtWordAlias(w.Model, w.BtIndex, w.Direction, 2 + data, w.Tpl, w.Options.AliasPrefix);
+        if (!alias.Name.empty()) {
+            PutAlias(out, alias, w.Address(2 + data));
+        }
+    }
 }
 
 void PutComment(std::ostream& out, const CExpDlg& options, const std::string& text, unsigned word) {
     const char* tag = options.BaseTag.c_str();
     PutLine(out, FormatText("COMMENT,,%s:15:I,\"%s %s\",,\"%s:15:I.Data[%u]\"", tag,
-                               options.AliasPrefix.c_str(), text.c_str(), tag, word));
+                            options.AliasPrefix.c_str(), text.c_str(), tag, word));
 }
 
 const char* const CounterTexts[] = {
@@ -109,8 +144,6 @@ void WriteAliasHeader(std::ostream& out) {
 }
 
 void WriteRackAliases(const RioConfigModel& model, const CExpDlg& options, std::ostream& out) {
-    const char* prefix = options.AliasPrefix.c_str();
-    const char* tag = options.BaseTag.c_str();
     int lastRack = -1;
     for (unsigned seg = 0; seg < SegCount; ++seg) {
         std::uint8_t entry = model.Cfg.RackTbl[seg];
@@ -121,26 +154,16 @@ void WriteRackAliases(const RioConfigModel& model, const CExpDlg& options, std::
         const MapEntry& map = model.Cfg.RackMapTbl[rack];
         if (static_cast<int>(rack) != lastRack) {
             lastRack = static_cast<int>(rack);
-            PutLine(out, FormatText("ALIAS,\"\",\"%sR%02o_STS\",\"Rack-%02o Status\",\"\","
-                                       "\"%s:%u:I.Data[%u]\"",
-                                       prefix, rack, rack, tag, map.InpBlk, map.InpOfs));
+            PutRackAlias(out, model, rack, options, Dir::Input, map.InpBlk, map.InpOfs, 0);
             if (!options.InputOnly) {
-                PutLine(out, FormatText("ALIAS,\"\",\"%sR%02o_CTL\",\"Rack-%02o Control\",\"\","
-                                           "\"%s:%u:O.Data[%u]\"",
-                                           prefix, rack, rack, tag, map.OutBlk, map.OutOfs));
+                PutRackAlias(out, model, rack, options, Dir::Output, map.OutBlk, map.OutOfs, 0);
             }
         }
         unsigned endModGrp = entry & EndModGrpMask;
         for (unsigned g = 2 * SegModGrp(seg); g <= 2 * endModGrp + 1; ++g) {
-            PutLine(out, FormatText("ALIAS,\"\",\"%sI%03o\",\"Rack-%02o Grp-%u Discrete Input\","
-                                       "\"\",\"%s:%u:I.Data[%u]\"",
-                                       prefix, rack * 8 + g, rack, g, tag, map.InpBlk,
-                                       map.InpOfs + 2 + g));
+            PutRackAlias(out, model, rack, options, Dir::Input, map.InpBlk, map.InpOfs, 2 + g);
             if (!options.InputOnly) {
-                PutLine(out, FormatText("ALIAS,\"\",\"%sO%03o\",\"Rack-%02o Grp-%u Discrete "
-                                           "Output\",\"\",\"%s:%u:O.Data[%u]\"",
-                                           prefix, rack * 8 + g, rack, g, tag, map.OutBlk,
-                                           map.OutOfs + 2 + g));
+                PutRackAlias(out, model, rack, options, Dir::Output, map.OutBlk, map.OutOfs, 2 + g);
             }
         }
     }
@@ -150,59 +173,33 @@ void WriteBtModAliases(const RioConfigModel& model, unsigned btIndex, const BtMo
                        const CExpDlg& options, std::ostream& out) {
     const BtModRec& rec = model.Cfg.BtMod[btIndex];
     const MapEntry& map = model.Cfg.BtMapTbl[btIndex];
-    const ModuleName m{options.AliasPrefix.c_str(), BtRack(btIndex), BtIoGroup(btIndex),
-                       BtSlot(btIndex)};
+    const BtWords in{model, btIndex, tpl, options, Dir::Input, map.InpBlk, map.InpOfs};
+    const BtWords outw{model, btIndex, tpl, options, Dir::Output, map.OutBlk, map.OutOfs};
     const bool manual = rec.Mode == BtModeManual;
-    const unsigned inp = map.InpBlk;
-    const unsigned outb = map.OutBlk;
 
-    PutModuleAlias(out, m, "_BTR_STS", "0-7:BtrCtr, 8-10:BtrErrCde, 11:BTR.ER, 12:BTR.DN", options,
-                   true, inp, map.InpOfs);
-    PutModuleAlias(out, m, "_BTW_STS", "0-7:BtwCtr, 8-10:BtwErrCde, 11:BTW.ERR, 12:BTW.DN", options,
-                   true, inp, map.InpOfs + 1u);
+    PutWord(out, in, 0);
+    PutWord(out, in, 1);
     if (manual) {
-        PutModuleAlias(out, m, "_BTR_DN", "BTR Done Bit", options, true, inp, map.InpOfs, ".12");
-        PutModuleAlias(out, m, "_BTW_DN", "BTW Done Bit", options, true, inp, map.InpOfs + 1u,
-                       ".12");
+        PutBit(out, in, 0, "_BTR_DN", "BTR Done Bit", ".12");
+        PutBit(out, in, 1, "_BTW_DN", "BTW Done Bit", ".12");
     }
-    PutModuleAlias(out, m, "_BTR_ER", "BTR Error Bit", options, true, inp, map.InpOfs, ".11");
-    PutModuleAlias(out, m, "_BTW_ER", "BTW Error Bit", options, true, inp, map.InpOfs + 1u, ".11");
-    // The module's own lengths decide, never more words than the template names.
-    unsigned btrLen = std::min<unsigned>(rec.BtrLen, TplMaxWords);
-    for (unsigned h = 0; h < btrLen; ++h) {
-        const TplAlias& alias = tpl.AliasInp[h];
-        if (alias.Name[0] != '\0') {
-            std::string suffix = std::string("_BTR") + alias.Name;
-            PutModuleAlias(out, m, suffix.c_str(), alias.Desc, options, true, inp,
-                           map.InpOfs + 2u + h);
-        }
-    }
+    PutBit(out, in, 0, "_BTR_ER", "BTR Error Bit", ".11");
+    PutBit(out, in, 1, "_BTW_ER", "BTW Error Bit", ".11");
+    PutDataWords(out, in, rec.BtrLen);
     if (options.InputOnly) {
         return;
     }
-    PutModuleAlias(out, m, "_BTR_CTL", "0-5:BtrLen, 8:BTR.EN, 9:BTR.CONT/AutoInh", options, false,
-                   outb, map.OutOfs);
-    PutModuleAlias(out, m, "_BTW_CTL", "0-5:BtwLen, 8:BTW.EN, 9:BTW.CONT", options, false, outb,
-                   map.OutOfs + 1u);
+    PutWord(out, outw, 0);
+    PutWord(out, outw, 1);
     if (manual) {
-        PutModuleAlias(out, m, "_BTR_EN", "BTR Enable", options, false, outb, map.OutOfs, ".8");
-        PutModuleAlias(out, m, "_BTW_EN", "BTW Enable", options, false, outb, map.OutOfs + 1u,
-                       ".8");
-        PutModuleAlias(out, m, "_BTR_CC", "BTR Continuous", options, false, outb, map.OutOfs, ".9");
-        PutModuleAlias(out, m, "_BTW_CC", "BTW Continuous", options, false, outb, map.OutOfs + 1u,
-                       ".9");
+        PutBit(out, outw, 0, "_BTR_EN", "BTR Enable", ".8");
+        PutBit(out, outw, 1, "_BTW_EN", "BTW Enable", ".8");
+        PutBit(out, outw, 0, "_BTR_CC", "BTR Continuous", ".9");
+        PutBit(out, outw, 1, "_BTW_CC", "BTW Continuous", ".9");
     } else {
-        PutModuleAlias(out, m, "_BT_INH", "BT Inhibit", options, false, outb, map.OutOfs, ".9");
+        PutBit(out, outw, 0, "_BT_INH", "BT Inhibit", ".9");
     }
-    unsigned btwLen = std::min<unsigned>(rec.BtwLen, TplMaxWords);
-    for (unsigned l = 0; l < btwLen; ++l) {
-        const TplAlias& alias = tpl.AliasOut[l];
-        if (alias.Name[0] != '\0') {
-            std::string suffix = std::string("_BTW") + alias.Name;
-            PutModuleAlias(out, m, suffix.c_str(), alias.Desc, options, false, outb,
-                           map.OutOfs + 2u + l);
-        }
-    }
+    PutDataWords(out, outw, rec.BtwLen);
 }
 
 void WriteDiagnosticComments(const RioConfigModel& model, const CExpDlg& options, bool telva2,
@@ -231,8 +228,8 @@ void WriteDiagnosticComments(const RioConfigModel& model, const CExpDlg& options
         if (!options.InputOnly) {
             const char* tag = options.BaseTag.c_str();
             PutLine(out, FormatText("COMMENT,,%s:15:O,\"%s Zero Diagnostic Counters on bit 0 "
-                                       "transition to 1\",,\"%s:15:O.Data[0]\"",
-                                       tag, options.AliasPrefix.c_str(), tag));
+                                    "transition to 1\",,\"%s:15:O.Data[0]\"",
+                                    tag, options.AliasPrefix.c_str(), tag));
         }
     }
     for (unsigned block = 0; block <= BlockCount; ++block) {

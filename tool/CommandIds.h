@@ -47,4 +47,11 @@ inline constexpr unsigned ArchiveTemplates = 32840;
 inline constexpr unsigned ArchiveCheck = 32841;
 inline constexpr unsigned DeleteBtModule = 32843;
 inline constexpr unsigned ResizePartialRack = 32850;
+
+// The block map, the I/O report and the address lookup.
+inline constexpr unsigned ExportReport = 32870;
+inline constexpr unsigned PrintReport = 32871;
+inline constexpr unsigned PrintReportPdf = 32872;
+inline constexpr unsigned FindAddress = 32873;
+inline constexpr unsigned ViewBlockMap = 32874;
 } // namespace Cmd

@@ -61,6 +61,15 @@ const CommandText Table[] = {
     {Cmd::ClearBtMap, "BT Module Clx Map - &Clear",
      "Clear block transfer module data mapping\nClear BT Module Mapping"},
     {Cmd::DeleteBtModule, "&Delete BT Module", "Delete block transfer module\nDelete BT Module"},
+    {Cmd::ExportReport, "Export &Report...",
+     "Export the I/O report of the configuration as HTML or CSV\nExport Report"},
+    {Cmd::PrintReport, "&Print Report...",
+     "Print the I/O report of the configuration\nPrint Report"},
+    {Cmd::PrintReportPdf, "Print Report to P&DF...",
+     "Print the I/O report of the configuration to a PDF file\nPrint Report to PDF"},
+    {Cmd::FindAddress, "&Find Address...",
+     "Find the rack or BT module that holds a scheduled-block word\nFind Address"},
+    {Cmd::ViewBlockMap, "&Block Map", "Show or hide the block map\nToggle Block Map"},
 };
 
 std::string PromptPart(unsigned id, bool toolTip) {

@@ -61,7 +61,7 @@ bool CMyCorvaneApp::StartUp() {
     doc_->SetFrame(frame_.get());
     doc_->SetDocTitle(UntitledName);
     frame_->SetDoc(doc_.get());
-    frame_->View()->RebuildTree();
+    frame_->Notify().RebuildTree();
 
     frame_->showNormal();
     return true;

@@ -98,9 +98,7 @@ void CMyCorvaneDoc::ClearContents() {
         return;
     }
     ClearModel(frame_->Model(), &frame_->Notify());
-    if (frame_->View()) {
-        frame_->View()->RebuildTree();
-    }
+    frame_->Notify().RebuildTree();
 }
 
 bool CMyCorvaneDoc::NewDocument() {

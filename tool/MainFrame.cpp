@@ -2,8 +2,11 @@
 
 #include "AboutDlg.h"
 #include "AddRackDialog.h"
+#include "AddressLookup.h"
 #include "Addressing.h"
 #include "AliasExport.h"
+#include "AtomicFile.h"
+#include "BlockMapView.h"
 #include "BlockMapping.h"
 #include "CAddRackDlg.h"
 #include "CModCfgDlg.h"
@@ -16,7 +19,9 @@
 #include "CorvaneDoc.h"
 #include "DocTitle.h"
 #include "ExpDialog.h"
+#include "FindAddressDialog.h"
 #include "HelpWindow.h"
+#include "IoReport.h"
 #include "ItemIds.h"
 #include "LockKeyIndicators.h"
 #include "MapDialog.h"
@@ -36,16 +41,24 @@
 #include "UndoLabels.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QWhatsThis>
@@ -70,6 +83,7 @@ CMainFrame::CMainFrame(CMyCorvaneApp& app)
     view_ = new CIoView(model_, *this, this);
     setCentralWidget(view_);
     notify_.SetView(view_);
+    CreateBlockMap();
     setGeometry(RestoredWindowRect(app_.Settings, ScreenAreas()));
     UpdateRecentFileMenu();
     UpdateUndoActions();
@@ -89,6 +103,11 @@ CMainFrame::~CMainFrame() {
     if (doc_) {
         doc_->SetFrame(nullptr);
     }
+    // The windows that outlive this part of the frame tell it nothing more:
+    // the dock hides and the tree empties while the window is taken down.
+    blockMapDock_->disconnect();
+    view_->disconnect(blockMap_);
+    notify_.SetBlockMap(nullptr);
 }
 
 Prompter& CMainFrame::MessageBoxes() {
@@ -180,6 +199,10 @@ void CMainFrame::CreateMenus() {
     AddCommand(fileMenu_, Cmd::ArchiveTemplates);
     AddCommand(fileMenu_, Cmd::ArchiveCheck);
     fileMenu_->addSeparator();
+    AddCommand(fileMenu_, Cmd::ExportReport);
+    AddCommand(fileMenu_, Cmd::PrintReport)->setShortcut(QKeySequence("Ctrl+P"));
+    AddCommand(fileMenu_, Cmd::PrintReportPdf);
+    fileMenu_->addSeparator();
     AddCommand(fileMenu_, Cmd::AppExit);
     for (unsigned i = 0; i < Cmd::MruCount; ++i) {
         QAction* recent = AddCommand(fileMenu_, Cmd::FileMru1 + i);
@@ -201,6 +224,8 @@ void CMainFrame::CreateMenus() {
     AddCommand(map, Cmd::AutoMap);
     AddCommand(map, Cmd::RemapAll);
     AddCommand(map, Cmd::ClearAllMappings);
+    map->addSeparator();
+    AddCommand(map, Cmd::FindAddress)->setShortcut(QKeySequence("Ctrl+F"));
 
     QMenu* communication = bar->addMenu("Co&mmunication");
     AddCommand(communication, Cmd::SelectTelvaIp);
@@ -221,6 +246,8 @@ void CMainFrame::CreateMenus() {
     QAction* showStatusBar = AddCommand(view, Cmd::ViewStatusBar);
     showStatusBar->setCheckable(true);
     showStatusBar->setChecked(true);
+    // Off until the user asks for it: the window opens as it always has.
+    AddCommand(view, Cmd::ViewBlockMap)->setCheckable(true);
 
     QMenu* help = bar->addMenu("&Help");
     AddCommand(help, Cmd::HelpTopics);
@@ -272,6 +299,42 @@ void CMainFrame::CreateStatusBar() {
     idleLabel_ = new QLabel(IdleStatusText, this);
     statusBar()->addWidget(idleLabel_, 1);
     lockKeys_ = new LockKeyIndicators(statusBar());
+}
+
+// A dock below the tree, hidden until View > Block Map shows it. It follows
+// the tree's current item, and a click on a bar makes that item current.
+void CMainFrame::CreateBlockMap() {
+    blockMap_ = new CBlockMapView(model_);
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(blockMap_);
+    scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    blockMapDock_ = new QDockWidget("Block Map", this);
+    blockMapDock_->setObjectName("BlockMapDock");
+    blockMapDock_->setWidget(scroll);
+    addDockWidget(Qt::BottomDockWidgetArea, blockMapDock_);
+    blockMapDock_->hide();
+    notify_.SetBlockMap(blockMap_);
+
+    QAction* toggle = Action(Cmd::ViewBlockMap);
+    QDockWidget* dock = blockMapDock_;
+    connect(dock, &QDockWidget::visibilityChanged, toggle,
+            [dock, toggle] { toggle->setChecked(!dock->isHidden()); });
+    CBlockMapView* map = blockMap_;
+    connect(view_, &QTreeWidget::currentItemChanged, map,
+            [map](QTreeWidgetItem* current) { map->SetHighlight(CIoView::ItemId(current)); });
+    blockMap_->ItemClicked = [this](std::uint32_t itemId) { SelectTreeItem(itemId); };
+}
+
+void CMainFrame::SelectTreeItem(std::uint32_t itemId) {
+    QTreeWidgetItem* item = view_->ItemForId(itemId);
+    if (!item) {
+        return;
+    }
+    for (QTreeWidgetItem* parent = item->parent(); parent; parent = parent->parent()) {
+        parent->setExpanded(true);
+    }
+    view_->setCurrentItem(item);
+    view_->scrollToItem(item);
 }
 
 void CMainFrame::UpdateRecentFileMenu() {
@@ -476,6 +539,22 @@ void CMainFrame::DispatchCommand(unsigned commandId) {
     case Cmd::ViewToolbar:
         toolBar_->setVisible(!toolBar_->isVisible());
         Action(Cmd::ViewToolbar)->setChecked(toolBar_->isVisible());
+        break;
+    case Cmd::ViewBlockMap:
+        blockMapDock_->setVisible(blockMapDock_->isHidden());
+        Action(Cmd::ViewBlockMap)->setChecked(!blockMapDock_->isHidden());
+        break;
+    case Cmd::ExportReport:
+        ExportReport();
+        break;
+    case Cmd::PrintReport:
+        PrintReport();
+        break;
+    case Cmd::PrintReportPdf:
+        PrintReportToPdf();
+        break;
+    case Cmd::FindAddress:
+        FindAddress();
         break;
     case Cmd::ViewStatusBar:
         statusBar()->setVisible(!statusBar()->isVisible());
@@ -730,6 +809,109 @@ void CMainFrame::ExportAliases() {
         },
         MessageBoxes());
     app_.Settings.ExportFile = QString::fromStdString(state.ExportFile);
+}
+
+// As the alias export dialog starts: prefix "RIO_", the module's name as tag.
+AliasNaming CMainFrame::ReportNaming() const {
+    return AliasNaming{"RIO_", app_.Module.ModuleDisplayName};
+}
+
+std::string CMainFrame::ReportHtml() {
+    return IoReportHtml(
+        BuildIoReport(model_, ReportNaming(), TemplatesDir(), *template_, MessageBoxes()));
+}
+
+namespace {
+// The report's file beside the project, named after it.
+QString ReportFileFor(const QString& projectPath, const char* extension) {
+    if (projectPath.isEmpty()) {
+        return QString("IoReport.") + extension;
+    }
+    const QFileInfo project(projectPath);
+    return project.dir().filePath(project.completeBaseName() + "-IoReport." + extension);
+}
+
+// A wide table reads best across the page.
+void LayOutReportPage(QPagedPaintDevice& device) {
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                     QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
+}
+} // namespace
+
+void CMainFrame::ExportReport() {
+    const QString path = app_.Files().SaveFileName(
+        "Export Report", "I/O Report (*.html *.htm);;I/O Report for spreadsheets (*.csv)",
+        ReportFileFor(doc_ ? doc_->PathName() : QString(), "html"), "html");
+    if (path.isEmpty()) {
+        return;
+    }
+    const std::string file = QFile::encodeName(path).toStdString();
+    ReportFormat format = ReportFormat::Html;
+    ReportFormatOfFile(file, format); // any other name gets the page
+    ExportIoReport(model_, file, format, ReportNaming(), TemplatesDir(), *template_,
+                   MessageBoxes());
+}
+
+void CMainFrame::PrintReport() {
+    QPrinter printer(QPrinter::HighResolution);
+    LayOutReportPage(printer);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle("Print Report");
+    if (RunDialog(dialog) != QDialog::Accepted) {
+        return;
+    }
+    QTextDocument page;
+    page.setHtml(QString::fromStdString(ReportHtml()));
+    page.print(&printer);
+    if (printer.printerState() == QPrinter::Error) {
+        MessageBoxes().Ask("Unable to print the I/O report", "Print Report", MsgButtons::Ok,
+                           MsgIcon::Stop);
+    }
+}
+
+// Drawn into memory first and then written as the project is, so that a
+// file that cannot be written is said and an older one is left whole.
+void CMainFrame::PrintReportToPdf() {
+    const QString path =
+        app_.Files().SaveFileName("Print Report to PDF", "PDF Files (*.pdf)",
+                                  ReportFileFor(doc_ ? doc_->PathName() : QString(), "pdf"), "pdf");
+    if (path.isEmpty()) {
+        return;
+    }
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setTitle("I/O Report");
+        writer.setCreator("Corvane");
+        LayOutReportPage(writer);
+        QTextDocument page;
+        page.setHtml(QString::fromStdString(ReportHtml()));
+        page.print(&writer);
+    }
+    const std::string error = WriteFileAtomically(
+        QFile::encodeName(path).toStdString(),
+        std::string_view(pdf.data().constData(), static_cast<std::size_t>(pdf.data().size())));
+    if (!error.empty()) {
+        MessageBoxes().Ask(error, "Print Report to PDF", MsgButtons::Ok, MsgIcon::Stop);
+    }
+}
+
+// Names what holds the word, and makes its item the tree's current one.
+void CMainFrame::FindAddress() {
+    FindAddressDialog dialog(findAddress_, MessageBoxes(), this);
+    if (RunDialog(dialog) != QDialog::Accepted) {
+        return;
+    }
+    findAddress_ = dialog.Values();
+    const WordDescription found = DescribeWord(model_, findAddress_.Read, ReportNaming(),
+                                               TemplatesDir(), *template_, MessageBoxes());
+    if (found.Owner.Use == WordUse::Owned) {
+        SelectTreeItem(ItemIdOf(found.Owner.Range));
+    }
+    std::string text = found.Text;
+    text.pop_back(); // the box needs no line end after its last line
+    MessageBoxes().Ask(text, FindAddressDlgTitle, MsgButtons::Ok, MsgIcon::Information);
 }
 
 void CMainFrame::ShowAbout() {

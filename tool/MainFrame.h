@@ -6,6 +6,7 @@
 
 #include "BlockMapping.h"
 #include "BtModTemplate.h"
+#include "CFindAddressDlg.h"
 #include "CModCfgDlg.h"
 #include "IoView.h"
 #include "ModuleConnection.h"
@@ -22,12 +23,14 @@
 #include <memory>
 #include <string>
 
+class CBlockMapView;
 class CMyCorvaneApp;
 class CMyCorvaneDoc;
 class LockKeyIndicators;
 class Prompter;
 class QLabel;
 class QDialog;
+class QDockWidget;
 class QMenu;
 class QToolBar;
 
@@ -72,6 +75,12 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     // The menu-bar or toolbar action of a command (nullptr for popup-only commands).
     QAction* Action(unsigned commandId) const { return actions_.value(commandId, nullptr); }
     QToolBar* ToolBar() const { return toolBar_; }
+    QDockWidget* BlockMapDock() const { return blockMapDock_; }
+    CBlockMapView* BlockMap() const { return blockMap_; }
+    // Makes the item the tree's current one, its parents open, in sight.
+    void SelectTreeItem(std::uint32_t itemId);
+    // The I/O report as an HTML page, named as the alias export names words.
+    std::string ReportHtml();
     QLabel* IdleLabel() const { return idleLabel_; }
     LockKeyIndicators* LockKeys() const { return lockKeys_; }
 
@@ -91,6 +100,7 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
+    void CreateBlockMap();
     void DispatchCommand(unsigned commandId);
     UndoPoint CurrentUndoPoint() const;
     void UndoLastStep();
@@ -120,6 +130,11 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     void EditModuleProperties();
     ParmEditorRunner ParmEditorFor(QWidget* parent);
     void ExportAliases();
+    AliasNaming ReportNaming() const;
+    void ExportReport();
+    void PrintReport();
+    void PrintReportToPdf();
+    void FindAddress();
     void ShowAbout();
     void ShowHelpTopics();
 
@@ -144,4 +159,7 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     QList<QAction*> recentActions_;
     QHash<unsigned, QAction*> actions_;
     QWidget* helpWindow_ = nullptr;
+    QDockWidget* blockMapDock_ = nullptr;
+    CBlockMapView* blockMap_ = nullptr;
+    CFindAddressDlg findAddress_; // the last address looked up, offered again
 };

@@ -4,6 +4,7 @@
 
 #include "ChangeNotifications.h"
 
+class CBlockMapView;
 class CIoView;
 class CMyCorvaneDoc;
 
@@ -11,6 +12,8 @@ class ShellNotifications : public ChangeNotifications {
   public:
     void SetDoc(CMyCorvaneDoc* doc) { doc_ = doc; }
     void SetView(CIoView* view) { view_ = view; }
+    // The block map follows every notification, whatever it says.
+    void SetBlockMap(CBlockMapView* map) { blockMap_ = map; }
     // How often MarkModified was called: an operation that did not call it
     // leaves the document as clean as it was, undo step or not.
     unsigned MarkCount() const { return markCount_; }
@@ -31,5 +34,8 @@ class ShellNotifications : public ChangeNotifications {
   private:
     CMyCorvaneDoc* doc_ = nullptr;
     CIoView* view_ = nullptr;
+    CBlockMapView* blockMap_ = nullptr;
     unsigned markCount_ = 0;
+
+    void TellBlockMap();
 };

@@ -145,11 +145,12 @@ TEST(Diag, OneReadingAsJson) {
     EXPECT_TRUE(std::regex_match(json["time"].get<std::string>(), std::regex(Time)));
     json.erase("time");
     EXPECT_EQ(json, nlohmann::json::parse(R"({
-        "Tx": 7, "RxGood": 0, "RxTout": 0, "RxBadCrc": 0, "RxNoise": 0, "RxAbort": 0,
-        "PrtclErr": 0, "PrtclMsk": 165, "UpdAvg": 0, "UpdMin": 0, "UpdMax": 0,
+        "tx": 7, "rx_good": 0, "rx_tout": 0, "rx_bad_crc": 0, "rx_noise": 0, "rx_abort": 0,
+        "prtcl_err": 0, "prtcl_msk": 165, "upd_avg": 0, "upd_min": 0, "upd_max": 0,
         "racks": [
-          {"rack": "02", "startGroups": [4], "btr": [{"group": 1, "slot": 0}], "btw": []},
-          {"rack": "12", "startGroups": [0, 2, 4, 6], "btr": [], "btw": []}
+          {"rack": 2, "rack_octal": "02", "start_groups": [4], "btr": [{"group": 1, "slot": 0}],
+           "btw": []},
+          {"rack": 10, "rack_octal": "12", "start_groups": [0, 2, 4, 6], "btr": [], "btw": []}
         ]})"));
 }
 
@@ -273,8 +274,8 @@ TEST(Diag, WatchAsJsonIsOneObjectPerChangedReading) {
         objects.push_back(nlohmann::json::parse(line));
     }
     ASSERT_EQ(objects.size(), 2u) << cli.Out();
-    EXPECT_EQ(objects[0]["racks"], nlohmann::json::parse(R"([{"rack": "12",
-        "startGroups": [0, 2, 4, 6], "btr": [], "btw": []}])"));
+    EXPECT_EQ(objects[0]["racks"], nlohmann::json::parse(R"([{"rack": 10, "rack_octal": "12",
+        "start_groups": [0, 2, 4, 6], "btr": [], "btw": []}])"));
     EXPECT_EQ(objects[1]["racks"], nlohmann::json::array());
     EXPECT_LT(objects[0]["time"].get<std::string>(), objects[1]["time"].get<std::string>());
 }

@@ -143,20 +143,23 @@ void CommandsTest::menuBarAsItStands() {
                           "&Tools", "&View", "&Help"}));
     QCOMPARE(Entries(MenuNamed(bar, "&File")->actions()),
              (QStringList{"&Open", "&New", "&Save", "Save &As", "-", "Archive &Templates",
-                          "Archive Template Chec&k", "-", "E&xit", "Recent File"}));
+                          "Archive Template Chec&k", "-", "Export &Report...", "&Print Report...",
+                          "Print Report to P&DF...", "-", "E&xit", "Recent File"}));
     QVERIFY(!C().Frame().Action(Cmd::FileMru1)->isEnabled());
     QCOMPARE(Entries(MenuNamed(bar, "&Edit")->actions()), (QStringList{"&Undo", "&Redo"}));
     QCOMPARE(
         Entries(MenuNamed(bar, "&Configure")->actions()),
         (QStringList{"&AutoConfigure", "-", "&Upload Configuration", "&Download Configuration"}));
     QCOMPARE(Entries(MenuNamed(bar, "Ma&p")->actions()),
-             (QStringList{"Auto &Map Any Unassigned", "&Re-Map All", "&Clear All Mappings"}));
+             (QStringList{"Auto &Map Any Unassigned", "&Re-Map All", "&Clear All Mappings", "-",
+                          "&Find Address..."}));
     QCOMPARE(Entries(MenuNamed(bar, "Co&mmunication")->actions()),
              QStringList{"Select TELVA IP Address"});
     QCOMPARE(Entries(MenuNamed(bar, "Mo&nitor")->actions()),
              (QStringList{"Discrete &Inputs", "Discrete &Outputs", "&Diagnostic Counters"}));
     QCOMPARE(Entries(MenuNamed(bar, "&Tools")->actions()), QStringList{"&Export Alias File..."});
-    QCOMPARE(Entries(MenuNamed(bar, "&View")->actions()), (QStringList{"&Toolbar", "&Status Bar"}));
+    QCOMPARE(Entries(MenuNamed(bar, "&View")->actions()),
+             (QStringList{"&Toolbar", "&Status Bar", "&Block Map"}));
     QCOMPARE(Entries(MenuNamed(bar, "&Help")->actions()),
              (QStringList{"&Help Topics", "-", "&About Corvane..."}));
     // Nothing is greyed for want of a handler; Undo and Redo are, with nothing to undo or redo.

@@ -5,12 +5,14 @@
 
 #include "AddRackDialog.h"
 #include "Addressing.h"
+#include "BlockMapView.h"
 #include "CModCfgDlg.h"
 #include "CModParmDlg.h"
 #include "CommandIds.h"
 #include "CorvaneApp.h"
 #include "CorvaneDoc.h"
 #include "ExpDialog.h"
+#include "FindAddressDialog.h"
 #include "IoView.h"
 #include "ItemIds.h"
 #include "MainFrame.h"
@@ -25,6 +27,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QTreeWidget>
@@ -138,6 +141,25 @@ unsigned FirstBtModule(const RioConfigModel& model) {
     return 0;
 }
 
+// The window with the block map open below the tree, a module selected so
+// that its bars stand out, and the map on its own.
+void TakeBlockMap(Camera& camera, CMainFrame& frame) {
+    const QSize size = frame.size();
+    frame.resize(1100, 1000);
+    frame.OnCommand(Cmd::ViewBlockMap);
+    frame.resizeDocks({frame.BlockMapDock()}, {620}, Qt::Vertical);
+    QApplication::processEvents();
+    frame.SelectTreeItem(MakeItemId(ItemKindModule, BtIndex(1, 0, 0)));
+    QApplication::processEvents();
+    frame.BlockMap()->Refresh();
+    QApplication::processEvents();
+    camera.Take(frame, "main-window-block-map");
+    camera.Save(frame.BlockMap()->grab(), "block-map");
+    frame.OnCommand(Cmd::ViewBlockMap);
+    frame.resize(size);
+    QApplication::processEvents();
+}
+
 void TakeDialogs(Camera& camera, CMainFrame& frame, Prompter& prompter) {
     RioConfigModel& model = frame.Model();
     BtModTemplate& tpl = frame.TemplateBuffer();
@@ -182,6 +204,9 @@ void TakeDialogs(Camera& camera, CMainFrame& frame, Prompter& prompter) {
     ExpDialog exportDialog(MakeExpDlg("/home/plant/TelvaAbRioAlias.csv", "Press Line 4"), prompter,
                            &frame);
     camera.Take(exportDialog, "dialog-export-aliases");
+
+    FindAddressDialog find(CFindAddressDlg{"I0.Data[60]", {}}, prompter, &frame);
+    camera.Take(find, "dialog-find-address");
 }
 
 } // namespace
@@ -223,6 +248,7 @@ int main(int argc, char** argv) {
     camera.Take(frame, "main-window");
     TakePopup(camera, frame, "Rack 01 -", "main-window-rack-popup");
     TakePopup(camera, frame, "R00_G2_S0", "main-window-bt-module-popup");
+    TakeBlockMap(camera, frame);
 
     TakeDialogs(camera, frame, prompter);
 

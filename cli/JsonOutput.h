@@ -1,0 +1,23 @@
+#pragma once
+// Machine-readable output of corvane-cli's commands (--json): one JSON
+// document on standard output, made with the JSON library and never put
+// together by hand. Keys keep the order in which a command adds them, so
+// the output reads in the order the README documents.
+
+#include "CliContext.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+using Json = nlohmann::ordered_json;
+
+// The document, indented by two blanks, with a line end after it. Only
+// ASCII is written: every other character as a \u escape, so that the
+// document is the same on a terminal, in a pipe and in a file, and text
+// from modules and files can do nothing to a terminal. Bytes that are not
+// UTF-8 stand as U+FFFD. False (and said once) when writing failed.
+bool PrintJson(CliContext& ctx, const Json& document);
+
+// The document as PrintJson writes it, without the line end; oneLine for a
+// stream of documents, one per line, that a reader takes as they come.
+std::string JsonText(const Json& document, bool oneLine = false);

@@ -1,0 +1,5 @@
+#include "CFindAddressDlg.h"
+
+std::string CheckFindAddressDlg(CFindAddressDlg& dlg) {
+    return ParseBlockAddress(dlg.Address, dlg.Read);
+}

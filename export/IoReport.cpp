@@ -1,0 +1,326 @@
+#include "IoReport.h"
+
+#include "Addressing.h"
+#include "AtomicFile.h"
+#include "BlockOccupancy.h"
+#include "BtModTemplate.h"
+#include "CodeTexts.h"
+#include "FormatText.h"
+#include "ProjectTemplateCheck.h"
+#include "Prompter.h"
+#include "TemplateLoader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+std::string Trimmed(const char* text) {
+    std::string s(text);
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+std::string Connections(const RioConfigModel& model) {
+    auto occupancy = std::make_unique<BlockOccupancy>();
+    ComputeBlockOccupancy(model, *occupancy);
+    std::string list = "0";
+    for (unsigned block = 1; block < BlockCount; ++block) {
+        if (occupancy->InUse[block]) {
+            list += ' ';
+            list += std::to_string(block);
+        }
+    }
+    return list;
+}
+
+// "I/O Grp 0->3, 6->7": the rack's partial racks, as the tree labels them.
+std::string PartialRacks(const RioConfigModel& model, unsigned rack) {
+    std::string list;
+    for (unsigned m = 0; m < 4; ++m) {
+        const std::uint8_t entry = model.Cfg.RackTbl[SegIndex(rack, m)];
+        if ((entry & SegPresent) != 0) {
+            list += FormatText("%s%u->%u", list.empty() ? "I/O Grp " : ", ", 2 * m,
+                               2 * (entry & EndModGrpMask) + 1);
+        }
+    }
+    return list;
+}
+
+std::string Address(const AliasNaming& naming, Dir dir, unsigned block, unsigned offset,
+                    unsigned word) {
+    if (block == NotMapped) {
+        return "";
+    }
+    return ControllerAddress(naming.BaseTag, dir, block, offset + word);
+}
+
+ReportItem RackItem(const RioConfigModel& model, unsigned rack, const AliasNaming& naming) {
+    const MapEntry& map = model.Cfg.RackMapTbl[rack];
+    ReportItem item;
+    item.Item = OccupantName(Occupant::Rack, rack);
+    item.Type = PartialRacks(model, rack);
+    item.InputWords = RackWords;
+    item.OutputWords = RackWords;
+    item.Input = Address(naming, Dir::Input, map.InpBlk, map.InpOfs, 0);
+    item.Output = Address(naming, Dir::Output, map.OutBlk, map.OutOfs, 0);
+    return item;
+}
+
+void AddTemplateAliases(const RioConfigModel& model, unsigned bt, const BtModTemplate& tpl,
+                        const AliasNaming& naming, ReportItem& item) {
+    const MapEntry& map = model.Cfg.BtMapTbl[bt];
+    const BtModRec& rec = model.Cfg.BtMod[bt];
+    for (Dir dir : {Dir::Input, Dir::Output}) {
+        const bool input = dir == Dir::Input;
+        const unsigned length = input ? rec.BtrLen : rec.BtwLen;
+        for (unsigned data = 0; data < length; ++data) {
+            WordAlias alias = BtWordAlias(model, bt, dir, 2 + data, tpl, naming.Prefix);
+            if (alias.Name.empty()) {
+                continue;
+            }
+            item.Aliases.push_back(ReportAlias{alias.Name, alias.Desc,
+                                               Address(naming, dir, input ? map.InpBlk : map.OutBlk,
+                                                       input ? map.InpOfs : map.OutOfs, 2 + data)});
+        }
+    }
+}
+
+ReportItem BtItem(const RioConfigModel& model, unsigned bt, const AliasNaming& naming,
+                  const std::string& templatesDir, BtModTemplate& tpl, Prompter& prompter) {
+    const BtModRec& rec = model.Cfg.BtMod[bt];
+    const MapEntry& map = model.Cfg.BtMapTbl[bt];
+    ReportItem item;
+    item.Item = OccupantName(Occupant::BtModule, bt);
+    item.IsRack = false;
+    item.Type = ModuleTypeName(model, bt);
+    item.Mode = Trimmed(ModeText(rec.Mode));
+    item.BtrLen = rec.BtrLen;
+    item.BtwLen = rec.BtwLen;
+    item.InputWords = BtInpLen(rec);
+    item.OutputWords = BtOutLen(rec);
+    item.Input = Address(naming, Dir::Input, map.InpBlk, map.InpOfs, 0);
+    item.Output = Address(naming, Dir::Output, map.OutBlk, map.OutOfs, 0);
+    std::string error = LoadBtModTemplate(templatesDir, item.Type, tpl);
+    if (!error.empty()) {
+        prompter.Ask(error, "I/O Report - BT MOD Template", MsgButtons::Ok, MsgIcon::None);
+        return item;
+    }
+    AddTemplateAliases(model, bt, tpl, naming, item);
+    return item;
+}
+
+// A cell as RFC 4180 has it: quoted when it holds a comma, a quote or a line
+// break. A text a spreadsheet would take for a formula gets a leading
+// apostrophe, so that opening the report can never run one.
+std::string CsvText(const std::string& text) {
+    std::string cell;
+    if (!text.empty() && std::string("=+-@\t\r").find(text[0]) != std::string::npos) {
+        cell.push_back('\'');
+    }
+    cell += text;
+    if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+        return cell;
+    }
+    std::string quoted(1, '"');
+    for (char c : cell) {
+        quoted.push_back(c);
+        if (c == '"') {
+            quoted.push_back('"');
+        }
+    }
+    quoted.push_back('"');
+    return quoted;
+}
+
+std::string CsvRow(std::initializer_list<std::string> cells) {
+    std::string row;
+    bool first = true;
+    for (const std::string& cell : cells) {
+        row += first ? cell : "," + cell;
+        first = false;
+    }
+    return row + "\r\n";
+}
+
+std::string Html(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Cell(const std::string& text, const char* attributes = "") {
+    return std::string("<td") + attributes + ">" + Html(text) + "</td>";
+}
+
+std::string NumberCell(unsigned value) {
+    return "<td class=\"num\">" + std::to_string(value) + "</td>";
+}
+
+// No external style sheet, font or script: the file is the whole page.
+const char* const HtmlStyle = R"(<style>
+body { font-family: sans-serif; font-size: 10pt; margin: 1em; }
+h1 { font-size: 14pt; margin: 0 0 0.3em 0; }
+p { margin: 0 0 0.8em 0; }
+table { border-collapse: collapse; }
+th, td { border: 1px solid #999; padding: 2px 6px; text-align: left; vertical-align: top; }
+th { background: #ddd; }
+tr.rack td { background: #e8eef8; font-weight: bold; }
+tr.alias td { font-size: 9pt; color: #333; }
+td.num { text-align: right; }
+thead { display: table-header-group; }
+tr { page-break-inside: avoid; }
+@media print { body { margin: 0; } }
+</style>
+)";
+
+std::string HtmlItemRow(const ReportItem& item) {
+    std::string row = item.IsRack ? "<tr class=\"rack\">" : "<tr class=\"bt\">";
+    row += Cell(item.Item) + Cell(item.Type) + Cell(item.Mode);
+    if (item.IsRack) {
+        row += "<td></td><td></td>";
+    } else {
+        row += NumberCell(item.BtrLen) + NumberCell(item.BtwLen);
+    }
+    row += Cell(item.Input.empty() ? "not mapped" : item.Input) + NumberCell(item.InputWords);
+    row += Cell(item.Output.empty() ? "not mapped" : item.Output) + NumberCell(item.OutputWords);
+    return row + "</tr>\n";
+}
+
+std::string HtmlAliasRow(const ReportAlias& alias) {
+    return "<tr class=\"alias\"><td></td>" + Cell(alias.Name, " colspan=\"4\"") +
+           Cell(alias.Address.empty() ? "not mapped" : alias.Address, " colspan=\"2\"") +
+           Cell(alias.Desc, " colspan=\"2\"") + "</tr>\n";
+}
+
+} // namespace
+
+IoReport BuildIoReport(const RioConfigModel& model, const AliasNaming& naming,
+                       const std::string& templatesDir, BtModTemplate& tpl, Prompter& prompter) {
+    IoReport report;
+    report.ModuleName = std::string(model.Cfg.TelvaName,
+                                    ::strnlen(model.Cfg.TelvaName, sizeof model.Cfg.TelvaName));
+    report.Baud = Trimmed(BaudText(model.Cfg.BaudCode));
+    report.Connections = Connections(model);
+    for (unsigned rack = 0; rack < RackCount; ++rack) {
+        if (!IsRackConfigured(model, rack)) {
+            continue;
+        }
+        report.Items.push_back(RackItem(model, rack, naming));
+        for (unsigned bt = BtIndex(rack, 0, 0); bt <= BtIndex(rack, 7, 1); ++bt) {
+            if (IsBtPresent(model, bt)) {
+                report.Items.push_back(BtItem(model, bt, naming, templatesDir, tpl, prompter));
+            }
+        }
+    }
+    return report;
+}
+
+std::string IoReportCsv(const IoReport& report) {
+    std::string csv = "Item,Kind,Type,Mode,BtrLen,BtwLen,Input,Input Words,Output,Output Words,"
+                      "Alias,Description,Address\r\n";
+    for (const ReportItem& item : report.Items) {
+        const std::string btrLen = item.IsRack ? "" : std::to_string(item.BtrLen);
+        const std::string btwLen = item.IsRack ? "" : std::to_string(item.BtwLen);
+        csv += CsvRow({CsvText(item.Item), item.IsRack ? "Rack" : "BT Module", CsvText(item.Type),
+                       CsvText(item.Mode), btrLen, btwLen, CsvText(item.Input),
+                       std::to_string(item.InputWords), CsvText(item.Output),
+                       std::to_string(item.OutputWords), "", "", ""});
+        for (const ReportAlias& alias : item.Aliases) {
+            csv += CsvRow({CsvText(item.Item), "Alias", "", "", "", "", "", "", "", "",
+                           CsvText(alias.Name), CsvText(alias.Desc), CsvText(alias.Address)});
+        }
+    }
+    return csv;
+}
+
+std::string IoReportHtml(const IoReport& report) {
+    const std::string title =
+        report.ModuleName.empty() ? "I/O Report" : "I/O Report - " + report.ModuleName;
+    unsigned racks = 0;
+    unsigned modules = 0;
+    for (const ReportItem& item : report.Items) {
+        ++(item.IsRack ? racks : modules);
+    }
+    std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+    html += "<title>" + Html(title) + "</title>\n" + HtmlStyle + "</head>\n<body>\n";
+    html += "<h1>" + Html(title) + "</h1>\n";
+    html += FormatText("<p>Baud: %s. Required Connections: %s. Racks: %u, BT modules: %u.</p>\n",
+                       Html(report.Baud).c_str(), report.Connections.c_str(), racks, modules);
+    html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<thead><tr><th>Item</th>"
+            "<th>Type</th><th>Mode</th><th>BtrLen</th><th>BtwLen</th><th>Input</th>"
+            "<th>Words</th><th>Output</th><th>Words</th></tr></thead>\n<tbody>\n";
+    for (const ReportItem& item : report.Items) {
+        html += HtmlItemRow(item);
+        for (const ReportAlias& alias : item.Aliases) {
+            html += HtmlAliasRow(alias);
+        }
+    }
+    html += "</tbody>\n</table>\n</body>\n</html>\n";
+    return html;
+}
+
+std::string IoReportText(const IoReport& report, ReportFormat format) {
+    return format == ReportFormat::Csv ? IoReportCsv(report) : IoReportHtml(report);
+}
+
+bool ReportFormatOfFile(const std::string& path, ReportFormat& format) {
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return false;
+    }
+    std::string ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext == "csv") {
+        format = ReportFormat::Csv;
+        return true;
+    }
+    if (ext == "html" || ext == "htm") {
+        format = ReportFormat::Html;
+        return true;
+    }
+    return false;
+}
+
+bool ExportIoReport(const RioConfigModel& model, const std::string& path, ReportFormat format,
+                    const AliasNaming& naming, const std::string& templatesDir, BtModTemplate& tpl,
+                    Prompter& prompter) {
+    // Opened first: a file that cannot be written is said before any
+    // template is loaded.
+    AtomicFile file;
+    std::string error = file.Open(path);
+    if (error.empty()) {
+        file.Write(IoReportText(BuildIoReport(model, naming, templatesDir, tpl, prompter), format));
+        error = file.Commit();
+    }
+    if (!error.empty()) {
+        prompter.Ask(error, "Export Report", MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    }
+    return true;
+}
