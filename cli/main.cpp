@@ -5,6 +5,7 @@
 
 #include "CliContext.h"
 #include "CliUsage.h"
+#include "CompareCommands.h"
 #include "ExePath.h"
 #include "ExportCommands.h"
 #include "ModuleCommands.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     RegisterProjectCommands(app, ctx);
     RegisterExportCommands(app, ctx);
     RegisterModuleCommands(app, ctx);
+    RegisterCompareCommands(app, ctx);
 
     try {
         app.parse(argc, argv);

@@ -9,14 +9,15 @@
 #include <string_view>
 
 // How an item only one side has is called: in a comparison of two projects
-// "added" and "removed"; against what an auto-scan heard "extra" (heard, not
-// in the project) and "missing" (in the project, not heard).
+// "added" and "removed"; against the module, its configuration or the
+// network its auto-scan heard, "extra" (in the module, not in the project)
+// and "missing" (in the project, not in the module).
 struct DifferenceWords {
     std::string_view Added;
     std::string_view Removed;
 };
 inline constexpr DifferenceWords ChangeWords{"added", "removed"};
-inline constexpr DifferenceWords ScanWords{"extra", "missing"};
+inline constexpr DifferenceWords ModuleWords{"extra", "missing"};
 
 // "Module", "Racks", "BT Modules", "Mappings".
 const char* DifferenceGroupTitle(DifferenceGroup group);

@@ -356,7 +356,7 @@ Rack, 0o01, 0, 5
 Rack, 0o03, 0, 7
 )");
     const ModelDifferences list = CompareScannedNetwork(*project, *heard);
-    EXPECT_EQ(DifferencesText(list, ScanWords),
+    EXPECT_EQ(DifferencesText(list, ModuleWords),
               "RIO Config: baud 115k -> 230k\n"
               "Rack 01: partial rack I/O Grp 0->7 -> I/O Grp 0->5\n"
               "Rack 02: missing\n"
