@@ -67,7 +67,7 @@ std::string BackupFileName(const std::string& moduleName, std::uint32_t address,
 }
 
 std::string BackUpModuleConfiguration(ModuleConnection& connection, const ModuleAppState& app,
-                                      std::string& path) {
+                                      std::time_t now, std::string& path) {
     auto model = std::make_unique<RioConfigModel>();
     std::string caption;
     std::string error = ReadModuleConfiguration(connection, *model, caption);
@@ -79,7 +79,6 @@ std::string BackUpModuleConfiguration(ModuleConnection& connection, const Module
     if (error.empty()) {
         std::ostringstream text;
         WriteProjectFile(*model, text);
-        const std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
         path =

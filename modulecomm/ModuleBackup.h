@@ -21,8 +21,8 @@ std::string BackupFileName(const std::string& moduleName, std::uint32_t address,
 
 // Reads the connected module's configuration and saves it in
 // app.BackupFolder, named after the configuration's module name (else the
-// name the module gave for itself), app.TelvaIp and the time now; a name
+// name the module gave for itself), app.TelvaIp and the local time of now; a name
 // already taken gets "-2", "-3", ... before its extension. "" with path set
 // to the file written, or the message to show with BackupCaption.
 std::string BackUpModuleConfiguration(ModuleConnection& connection, const ModuleAppState& app,
-                                      std::string& path);
+                                      std::time_t now, std::string& path);

@@ -91,7 +91,7 @@ bool SendConfiguration(ModuleOperationContext& context) {
     }
     if (!context.App.BackupFolder.empty()) {
         std::string path;
-        error = BackUpModuleConfiguration(connection, context.App, path);
+        error = BackUpModuleConfiguration(connection, context.App, context.Hooks.Now(), path);
         if (!error.empty()) {
             ShowError(context, error, BackupCaption);
             return false;

@@ -9,6 +9,7 @@
 #include "RioConfigModel.h"
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 class ChangeNotifications;
@@ -37,6 +38,8 @@ class ModuleOperationHooks {
     virtual void Pause(int milliseconds);
     // The module's configuration was saved to path before a download.
     virtual void BackupSaved(const std::string& path) { (void)path; }
+    // The time a backup is named after.
+    virtual std::time_t Now() { return std::time(nullptr); }
 };
 
 inline constexpr unsigned AutoScanMaxPolls = 200;
