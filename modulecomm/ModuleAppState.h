@@ -14,5 +14,5 @@ struct ModuleAppState {
     bool VerifyDownload = false;
     // Not empty: before a download replaces the module's configuration, it
     // is saved as a project file in this folder.
-    std::string BackupFolder;
+    std::string BackupFolder{};
 };

@@ -7,6 +7,7 @@
 #include "BlockMapping.h"
 #include "BtModTemplate.h"
 #include "CModCfgDlg.h"
+#include "DifferencesDialog.h"
 #include "IoView.h"
 #include "ModuleConnection.h"
 #include "ModuleOperations.h"
@@ -116,6 +117,15 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     void EndBusy();
     bool IpCheckThenDisconnect();
     void LaunchMonitor(unsigned commandId);
+    // The questions asked of the module; they change neither it nor the project.
+    void CompareWithModule();
+    void ScanAndCompare();
+    void ShowDifferences(const DifferencesView& view);
+    void SaveDifferencesReport(QWidget* parent, const DifferencesView& view);
+    // The download's safeguards, kept in the settings.
+    void ToggleVerifyAfterDownload();
+    void EditBackupSettings();
+    void UpdateSafeguardActions();
     std::string ProjectPath() const;
     void EditModuleProperties();
     ParmEditorRunner ParmEditorFor(QWidget* parent);
