@@ -30,9 +30,14 @@ std::string Trimmed(const char* text) {
 }
 
 std::string Hex4(std::uint16_t word) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04x", unsigned{word});
-    return text;
+    static const char digits[] = "0123456789abcdef";
+    const char text[] = {'0',
+                         'x',
+                         digits[word >> 12],
+                         digits[(word >> 8) & 0xF],
+                         digits[(word >> 4) & 0xF],
+                         digits[word & 0xF]};
+    return std::string(text, sizeof text);
 }
 
 const char* OnOff(bool on) {
@@ -170,10 +175,22 @@ void AddWordDifferences(const RioConfigModel& a, const RioConfigModel& b, unsign
     }
 }
 
+// The fields a user reads, without reserved bytes, packing offsets and the
+// bytes after the type's end.
+bool SameRecord(const BtModRec& ra, const BtModRec& rb) {
+    return std::strncmp(ra.Type, rb.Type, TypeChars) == 0 && ra.Mode == rb.Mode &&
+           ra.BtrLen == rb.BtrLen && ra.BtwLen == rb.BtwLen && ra.BtrTme == rb.BtrTme &&
+           ra.BtwTme == rb.BtwTme && ra.CfgLen == rb.CfgLen && HasCfgForce(ra) == HasCfgForce(rb);
+}
+
 void AddRecordDifferences(const RioConfigModel& a, const RioConfigModel& b, unsigned bt,
                           ModelDifferences& list) {
     const BtModRec& ra = a.Cfg.BtMod[bt];
     const BtModRec& rb = b.Cfg.BtMod[bt];
+    const bool wordsDiffer = KeptWordsDiffer(a, b, bt);
+    if (!wordsDiffer && SameRecord(ra, rb)) {
+        return;
+    }
     const std::string item = SlotName(bt);
     const auto group = DifferenceGroup::BtModules;
     AddChanged(list, group, item, "Type", FieldText(ra.Type, TypeChars),
@@ -185,7 +202,7 @@ void AddRecordDifferences(const RioConfigModel& a, const RioConfigModel& b, unsi
     AddChanged(list, group, item, "BtwTme", std::to_string(ra.BtwTme), std::to_string(rb.BtwTme));
     AddChanged(list, group, item, "CfgLen", std::to_string(ra.CfgLen), std::to_string(rb.CfgLen));
     AddChanged(list, group, item, "CfgForce", OnOff(HasCfgForce(ra)), OnOff(HasCfgForce(rb)));
-    if (KeptWordsDiffer(a, b, bt)) {
+    if (wordsDiffer) {
         AddWordDifferences(a, b, bt, item, list);
     }
 }
@@ -204,6 +221,15 @@ std::string ParmValueText(const BtModParm& parm, const CfgWords& words, bool& is
     return "no choice for " + std::to_string(ParmFieldValue(parm, words));
 }
 
+// Only the parameter's own bits (and a BCD sign's bit) decide its value.
+bool ParmBitsDiffer(const BtModParm& parm, const CfgWords& a, const CfgWords& b) {
+    if (ParmFieldValue(parm, a) != ParmFieldValue(parm, b)) {
+        return true;
+    }
+    return parm.Kind == ParmKindBcdSgn &&
+           (((a[parm.SgnOfs] ^ b[parm.SgnOfs]) >> parm.SgnShift) & 1) != 0;
+}
+
 struct ParmDifference {
     unsigned Bt;
     ModelDifference Difference;
@@ -218,6 +244,9 @@ void AddParmDifferences(const RioConfigModel& a, const RioConfigModel& b, unsign
     const unsigned count = std::min<unsigned>(tpl.ParmCount, TplMaxParms);
     for (unsigned p = 0; p < count; ++p) {
         const BtModParm& parm = tpl.Parms[p];
+        if (!ParmBitsDiffer(parm, wordsA, wordsB)) {
+            continue;
+        }
         bool choiceBefore = false;
         bool choiceAfter = false;
         std::string before = ParmValueText(parm, wordsA, choiceBefore);
@@ -266,9 +295,19 @@ std::vector<ParmDifference> ParameterDifferences(const RioConfigModel& a, const 
         }
         i = end;
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const ParmDifference& x, const ParmDifference& y) { return x.Bt < y.Bt; });
-    return found;
+    // Back to BtIndex order, moving only indexes.
+    std::vector<std::size_t> order(found.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&found](std::size_t x, std::size_t y) { return found[x].Bt < found[y].Bt; });
+    std::vector<ParmDifference> sorted;
+    sorted.reserve(found.size());
+    for (std::size_t i : order) {
+        sorted.push_back(std::move(found[i]));
+    }
+    return sorted;
 }
 
 void AddBtModuleDifferences(const RioConfigModel& a, const RioConfigModel& b,
@@ -305,8 +344,13 @@ bool SameOutput(const MapEntry& x, const MapEntry& y) {
     return x.OutBlk == y.OutBlk && (x.OutBlk == NotMapped || x.OutOfs == y.OutOfs);
 }
 
-void AddMapDifference(const MapEntry& x, const MapEntry& y, const std::string& item,
+// Named only when it moved: most items of a large project did not.
+void AddMapDifference(const MapEntry& x, const MapEntry& y, bool isRack, unsigned index,
                       ModelDifferences& list) {
+    if (SameInput(x, y) && SameOutput(x, y)) {
+        return;
+    }
+    const std::string item = isRack ? RackName(index) : SlotName(index);
     if (!SameInput(x, y)) {
         list.push_back({DifferenceGroup::Mappings, DifferenceKind::Changed, item, "input",
                         InputMapText(x), InputMapText(y)});
@@ -321,12 +365,12 @@ void AddMappingDifferences(const RioConfigModel& a, const RioConfigModel& b,
                            ModelDifferences& list) {
     for (unsigned rack = 0; rack < RackCount; ++rack) {
         if (HasRack(a, rack) && HasRack(b, rack)) {
-            AddMapDifference(a.Cfg.RackMapTbl[rack], b.Cfg.RackMapTbl[rack], RackName(rack), list);
+            AddMapDifference(a.Cfg.RackMapTbl[rack], b.Cfg.RackMapTbl[rack], true, rack, list);
         }
     }
     for (unsigned bt = 0; bt < BtCount; ++bt) {
         if (IsBtPresent(a, bt) && IsBtPresent(b, bt)) {
-            AddMapDifference(a.Cfg.BtMapTbl[bt], b.Cfg.BtMapTbl[bt], SlotName(bt), list);
+            AddMapDifference(a.Cfg.BtMapTbl[bt], b.Cfg.BtMapTbl[bt], false, bt, list);
         }
     }
 }

@@ -33,7 +33,21 @@ std::string OutputMapText(const MapEntry& e) {
     return buf;
 }
 
+// Formatted by hand: a comparison names every module it looks at.
 std::string SlotName(unsigned btIndex) {
+    if (btIndex < BtCount) {
+        const unsigned rack = BtRack(btIndex);
+        const char name[] = {'R',
+                             static_cast<char>('0' + (rack >> 3)),
+                             static_cast<char>('0' + (rack & 7)),
+                             '_',
+                             'G',
+                             static_cast<char>('0' + BtIoGroup(btIndex)),
+                             '_',
+                             'S',
+                             static_cast<char>('0' + BtSlot(btIndex))};
+        return std::string(name, sizeof name);
+    }
     char buf[32];
     std::snprintf(buf, sizeof buf, "R%02o_G%u_S%u", BtRack(btIndex), BtIoGroup(btIndex),
                   BtSlot(btIndex));
