@@ -5,16 +5,19 @@
 
 #include "AddRackDialog.h"
 #include "Addressing.h"
+#include "BackupDialog.h"
 #include "CModCfgDlg.h"
 #include "CModParmDlg.h"
 #include "CommandIds.h"
 #include "CorvaneApp.h"
 #include "CorvaneDoc.h"
+#include "DifferencesDialog.h"
 #include "ExpDialog.h"
 #include "IoView.h"
 #include "ItemIds.h"
 #include "MainFrame.h"
 #include "MapDialog.h"
+#include "ModelComparison.h"
 #include "ModCfgDialog.h"
 #include "ModParmDialog.h"
 #include "ProjectTemplateCheck.h"
@@ -182,6 +185,23 @@ void TakeDialogs(Camera& camera, CMainFrame& frame, Prompter& prompter) {
     ExpDialog exportDialog(MakeExpDlg("/home/plant/TelvaAbRioAlias.csv", "Press Line 4"), prompter,
                            &frame);
     camera.Take(exportDialog, "dialog-export-aliases");
+
+    // The module holds the project with another baud, one rack moved and
+    // one configuration word changed.
+    auto moduleSide = std::make_unique<RioConfigModel>(model);
+    moduleSide->Cfg.BaudCode = 2;
+    moduleSide->Cfg.RackMapTbl[1].InpOfs += 100;
+    moduleSide->CfgDataTbl[btIndex][0] ^= 0x0101;
+    DifferencesView view{"Compare with Module", "", {}, ModuleWords, "Module"};
+    view.List = CompareModels(model, *moduleSide, frame.TemplatesDir(), tpl);
+    view.Summary = std::to_string(view.List.size()) +
+                   " differences between the project and the configuration in the module at "
+                   "192.168.10.20:";
+    DifferencesDialog differences(view, nullptr, &frame);
+    camera.Take(differences, "dialog-compare-with-module");
+
+    BackupDialog backup(CBackupDlg{true, "/home/plant/backups"}, prompter, nullptr, &frame);
+    camera.Take(backup, "dialog-backup-before-overwrite");
 }
 
 } // namespace
