@@ -4,8 +4,14 @@
 
 namespace {
 
-std::string Shown(const ModelDifference& difference, const std::string& value) {
-    return difference.IsText ? "'" + value + "'" : value;
+// Texts of the user's between single quotes. Appended piece by piece: the
+// optimiser mistakes chains of + on strings for overlapping copies.
+void AppendShown(std::string& line, const ModelDifference& difference, const std::string& value) {
+    if (difference.IsText) {
+        line.append("'").append(value).append("'");
+    } else {
+        line.append(value);
+    }
 }
 
 const char* GroupKey(DifferenceGroup group) {
@@ -56,19 +62,24 @@ const char* DifferenceGroupTitle(DifferenceGroup group) {
 }
 
 std::string DifferenceLine(const ModelDifference& difference, const DifferenceWords& words) {
-    std::string line = difference.Item + ": ";
+    std::string line = difference.Item;
+    line.append(": ");
     if (difference.Kind == DifferenceKind::Changed) {
-        return line + difference.Field + " " + Shown(difference, difference.Old) + " -> " +
-               Shown(difference, difference.New);
+        line.append(difference.Field).append(" ");
+        AppendShown(line, difference, difference.Old);
+        line.append(" -> ");
+        AppendShown(line, difference, difference.New);
+        return line;
     }
-    const bool added = difference.Kind == DifferenceKind::Added;
-    line += KindWord(difference.Kind, words);
+    line.append(KindWord(difference.Kind, words));
     if (!difference.Field.empty()) {
-        line += " " + difference.Field;
+        line.append(" ").append(difference.Field);
     }
-    const std::string& value = added ? difference.New : difference.Old;
+    const std::string& value =
+        difference.Kind == DifferenceKind::Added ? difference.New : difference.Old;
     if (!value.empty()) {
-        line += " " + Shown(difference, value);
+        line.append(" ");
+        AppendShown(line, difference, value);
     }
     return line;
 }
