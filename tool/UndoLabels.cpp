@@ -82,14 +82,12 @@ std::string UndoStepLabel(unsigned commandId) {
     return "Edit";
 }
 
-// Appended, not "&" + ...: at -O3 the optimiser mistakes that for an
-// overlapping copy and warns.
 std::string UndoMenuText(const std::string& label) {
-    return std::string("&").append(Quoted("Undo", MenuEscaped(label)));
+    return "&" + Quoted("Undo", MenuEscaped(label));
 }
 
 std::string RedoMenuText(const std::string& label) {
-    return std::string("&").append(Quoted("Redo", MenuEscaped(label)));
+    return "&" + Quoted("Redo", MenuEscaped(label));
 }
 
 std::string UndoToolTip(const std::string& label) {
