@@ -107,5 +107,5 @@ std::string DifferencesJson(const ModelDifferences& list, const DifferenceWords&
             {"new", Side(difference.New, removed || (added && difference.New.empty()))},
         });
     }
-    return array.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    return array.dump(2, ' ', true, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }

@@ -289,7 +289,7 @@ TEST(CompareModels, ModulesOfSeveralTypesEachDecodedByItsOwnTemplate) {
 
 TEST(DifferenceReport, JsonHoldsTheSameListWithNullForTheMissingSide) {
     ModelDifferences list = {
-        {DifferenceGroup::Module, DifferenceKind::Changed, "RIO Config", "name", "Line 1",
+        {DifferenceGroup::Module, DifferenceKind::Changed, "RIO Config", "name", "L\xc3\xa4ne 1",
          "Line \"2\"\xff", true},
         {DifferenceGroup::Racks, DifferenceKind::Added, "Rack 05", "", "", ""},
         {DifferenceGroup::Racks, DifferenceKind::Removed, "Rack 02", "partial rack", "I/O Grp 0->3",
@@ -304,10 +304,8 @@ TEST(DifferenceReport, JsonHoldsTheSameListWithNullForTheMissingSide) {
     "kind": "changed",
     "item": "RIO Config",
     "field": "name",
-    "old": "Line 1",
-    "new": "Line \"2\")"
-                                     "\xef\xbf\xbd" // U+FFFD in place of the byte 0xff
-                                     R"("
+    "old": "L\u00e4ne 1",
+    "new": "Line \"2\"\ufffd"
   },
   {
     "group": "racks",
