@@ -2,17 +2,11 @@
 // as Corvane's menu commands; the auto-scan's progress goes to stderr.
 #include "ModuleCommands.h"
 
-#include "BtModTemplate.h"
-#include "ChangeNotifications.h"
+#include "CliModuleSession.h"
 #include "CliOutput.h"
-#include "CliProject.h"
 #include "CliUsage.h"
 #include "JsonOutput.h"
-#include "ModuleOperations.h"
 
-#include <arpa/inet.h>
-
-#include <iostream>
 #include <memory>
 
 namespace {
@@ -22,50 +16,31 @@ struct ModuleArgs {
     std::string File;
     std::string Out;
     bool Json = false;
-};
-
-// The terminal's side of the operations: no wait cursor, the scan's polls
-// on the error stream, and a model that is already a new document.
-class CliOperationHooks : public ModuleOperationHooks {
-  public:
-    void ScanProgress(unsigned poll, unsigned maxPolls) override {
-        std::cerr << "AutoScan: poll " << poll << " of " << maxPolls << '\n';
-    }
-};
-
-// Strict dotted decimal: four numbers 0..255.
-bool ParseIp(const std::string& text, std::uint32_t& address) {
-    in_addr parsed{};
-    if (::inet_pton(AF_INET, text.c_str(), &parsed) != 1) {
-        return false;
-    }
-    address = ntohl(parsed.s_addr);
-    return true;
-}
-
-int Usage(const std::string& command, const std::string& text) {
-    return Complain(command, text, ExitUsage);
-}
-
-// Everything one operation needs, owned for the command's run.
-struct ModuleSession {
-    std::unique_ptr<RioConfigModel> Model = MakeProjectModel();
-    ModuleConnection Connection{ScannerModuleSetting};
-    ModuleAppState App;
-    NullNotifications Notify;
-    CliOperationHooks Hooks;
-    std::unique_ptr<BtModTemplate> Template = std::make_unique<BtModTemplate>();
-    std::uint8_t HeardDrops[HeardDropConfigBytes] = {};
-
-    ModuleOperationContext Context(CliContext& ctx) {
-        return ModuleOperationContext{*Model,    Connection, App,       ctx.Prompt,
-                                      Notify,    Hooks,      *Template, ctx.Options.TemplatesDir,
-                                      HeardDrops};
-    }
+    bool Verify = false;
+    std::string BackupFolder;
 };
 
 bool Failed(const CliContext& ctx) {
-    return ctx.Prompt.ErrorShown || ctx.Prompt.Aborted;
+    return OperationFailed(ctx);
+}
+
+void UseSafeguards(const ModuleArgs& args, ModuleAppState& app) {
+    app.VerifyDownload = args.Verify;
+    app.BackupFolder = args.BackupFolder;
+}
+
+// The options that guard a download: the image read back and compared, and
+// the module's configuration saved before it is replaced.
+void AddSafeguards(CLI::App* command, ModuleArgs& args) {
+    command->add_flag("--verify", args.Verify,
+                      "read the configuration back after the download and compare it with what "
+                      "was sent");
+    command
+        ->add_option("--backup", args.BackupFolder,
+                     "first save the module's configuration as a project file in DIR; nothing "
+                     "is downloaded when that fails")
+        ->type_name("DIR")
+        ->check(CLI::ExistingDirectory);
 }
 
 const char* ModuleTypeText(std::uint32_t type) {
@@ -92,7 +67,7 @@ Json InfoJson(const ModuleInfo& info) {
 int RunInfo(CliContext& ctx, const ModuleArgs& args) {
     ModuleSession session;
     if (!ParseIp(args.Ip, session.App.TelvaIp)) {
-        return Usage("info", "--ip: '" + args.Ip + "' is not an IPv4 address (A.B.C.D)");
+        return BadIp("info", args.Ip);
     }
     ModuleConnection& connection = session.Connection;
     std::string error = connection.CheckModule(session.App.TelvaIp);
@@ -117,11 +92,12 @@ int RunInfo(CliContext& ctx, const ModuleArgs& args) {
 int RunDownload(CliContext& ctx, const ModuleArgs& args) {
     ModuleSession session;
     if (!ParseIp(args.Ip, session.App.TelvaIp)) {
-        return Usage("download", "--ip: '" + args.Ip + "' is not an IPv4 address (A.B.C.D)");
+        return BadIp("download", args.Ip);
     }
     if (!LoadProject(ctx, args.File, *session.Model)) {
         return ExitFailed;
     }
+    UseSafeguards(args, session.App);
     ctx.Prompt.Reset();
     auto context = session.Context(ctx);
     DownloadConfiguration(context);
@@ -131,7 +107,7 @@ int RunDownload(CliContext& ctx, const ModuleArgs& args) {
 int RunUpload(CliContext& ctx, const ModuleArgs& args) {
     ModuleSession session;
     if (!ParseIp(args.Ip, session.App.TelvaIp)) {
-        return Usage("upload", "--ip: '" + args.Ip + "' is not an IPv4 address (A.B.C.D)");
+        return BadIp("upload", args.Ip);
     }
     auto context = session.Context(ctx);
     UploadConfiguration(context);
@@ -145,7 +121,7 @@ int RunUpload(CliContext& ctx, const ModuleArgs& args) {
 int RunAutoConfigure(CliContext& ctx, const ModuleArgs& args) {
     ModuleSession session;
     if (!ParseIp(args.Ip, session.App.TelvaIp)) {
-        return Usage("autoconfigure", "--ip: '" + args.Ip + "' is not an IPv4 address (A.B.C.D)");
+        return BadIp("autoconfigure", args.Ip);
     }
     // The scan's result is downloaded at once: the module's stored
     // configuration goes, so ask as every destructive step asks.
@@ -156,6 +132,7 @@ int RunAutoConfigure(CliContext& ctx, const ModuleArgs& args) {
     if (ctx.Prompt.Declined) {
         return ExitFailed;
     }
+    UseSafeguards(args, session.App);
     auto context = session.Context(ctx);
     AutoConfigure(context);
     if (Failed(ctx)) {
@@ -184,6 +161,7 @@ void RegisterModuleCommands(CLI::App& app, CliContext& ctx) {
         ->add_option("FILE", download->File, "project file (.TelvaAbRioScan), - for standard input")
         ->required();
     AddIp(downloadCmd, *download);
+    AddSafeguards(downloadCmd, *download);
     downloadCmd->callback([&ctx, download] { ctx.ExitCode = RunDownload(ctx, *download); });
     ListGlobalOptions(app, downloadCmd, {"--templates", "--strict"});
 
@@ -205,6 +183,7 @@ void RegisterModuleCommands(CLI::App& app, CliContext& ctx) {
         ->add_option("-o,--output", autoconfigure->Out,
                      "project file to write, - for standard output")
         ->required();
+    AddSafeguards(autoCmd, *autoconfigure);
     autoCmd->callback(
         [&ctx, autoconfigure] { ctx.ExitCode = RunAutoConfigure(ctx, *autoconfigure); });
     ListGlobalOptions(app, autoCmd, {"--yes"});

@@ -5,6 +5,7 @@
 
 #include "CliContext.h"
 #include "CliUsage.h"
+#include "CompareCommands.h"
 #include "DiagCommand.h"
 #include "ExePath.h"
 #include "ExportCommands.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     RegisterModuleCommands(app, ctx);
     RegisterDiagCommand(app, ctx);
     RegisterIoMapCommands(app, ctx);
+    RegisterCompareCommands(app, ctx);
 
     try {
         app.parse(argc, argv);

@@ -13,7 +13,9 @@ std::string FieldText(const char* field, std::size_t width) {
     return std::string(field, strnlen(field, width));
 }
 
-std::string InputPart(const MapEntry& e) {
+} // namespace
+
+std::string InputMapText(const MapEntry& e) {
     if (e.InpBlk == NotMapped) {
         return "Ix.Data[xxx]";
     }
@@ -22,7 +24,7 @@ std::string InputPart(const MapEntry& e) {
     return buf;
 }
 
-std::string OutputPart(const MapEntry& e) {
+std::string OutputMapText(const MapEntry& e) {
     if (e.OutBlk == NotMapped) {
         return "Ox.Data[xxx]";
     }
@@ -31,14 +33,38 @@ std::string OutputPart(const MapEntry& e) {
     return buf;
 }
 
-std::string SlotPrefix(unsigned btIndex) {
+// Formatted by hand: a comparison names every module it looks at.
+std::string SlotName(unsigned btIndex) {
+    if (btIndex < BtCount) {
+        const unsigned rack = BtRack(btIndex);
+        const char name[] = {'R',
+                             static_cast<char>('0' + (rack >> 3)),
+                             static_cast<char>('0' + (rack & 7)),
+                             '_',
+                             'G',
+                             static_cast<char>('0' + BtIoGroup(btIndex)),
+                             '_',
+                             'S',
+                             static_cast<char>('0' + BtSlot(btIndex))};
+        return std::string(name, sizeof name);
+    }
     char buf[32];
-    std::snprintf(buf, sizeof buf, "R%02o_G%u_S%u: ", BtRack(btIndex), BtIoGroup(btIndex),
+    std::snprintf(buf, sizeof buf, "R%02o_G%u_S%u", BtRack(btIndex), BtIoGroup(btIndex),
                   BtSlot(btIndex));
     return buf;
 }
 
-} // namespace
+std::string RackName(unsigned rack) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "Rack %02o", rack);
+    return buf;
+}
+
+std::string IoGroupRange(unsigned firstModGrp, unsigned endModGrp) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "I/O Grp %u->%u", firstModGrp * 2, endModGrp * 2 + 1);
+    return buf;
+}
 
 std::string RootLabel(const RioConfigModel& model) {
     std::string label = "RIO Config - [";
@@ -60,7 +86,7 @@ std::string RackLabel(const RioConfigModel& model, unsigned rack) {
     std::snprintf(buf, sizeof buf, "Rack %02o - ", rack);
     const MapEntry& e = model.Cfg.RackMapTbl[rack];
     std::string label = buf;
-    label.append(InputPart(e)).append(" - ").append(OutputPart(e));
+    label.append(InputMapText(e)).append(" - ").append(OutputMapText(e));
     return label;
 }
 
@@ -79,12 +105,12 @@ std::string SlotLabel(const RioConfigModel& model, unsigned btIndex) {
     if (btIndex >= BtCount) {
         return "";
     }
-    std::string label = SlotPrefix(btIndex);
+    std::string label = SlotName(btIndex) + ": ";
     if (!IsBtPresent(model, btIndex)) {
         return label.append("Discrete");
     }
     const BtModRec& rec = model.Cfg.BtMod[btIndex];
     const MapEntry& e = model.Cfg.BtMapTbl[btIndex];
-    label.append(FieldText(rec.Type, TypeChars)).append(" - ").append(InputPart(e));
-    return label.append(" - ").append(OutputPart(e));
+    label.append(FieldText(rec.Type, TypeChars)).append(" - ").append(InputMapText(e));
+    return label.append(" - ").append(OutputMapText(e));
 }

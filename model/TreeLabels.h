@@ -20,3 +20,16 @@ std::string PartialRackLabel(const RioConfigModel& model, unsigned segIndex);
 // "R07_G3_S1: Type - I2.Data[ 15] - Ox.Data[xxx]" for a BT module,
 // "R07_G3_S1: Discrete" for any other slot.
 std::string SlotLabel(const RioConfigModel& model, unsigned btIndex);
+
+// The pieces of those labels, for texts that name items as the tree does.
+
+// "Rack 07".
+std::string RackName(unsigned rack);
+// "I/O Grp 2->7": the I/O groups of a partial rack from module group
+// firstModGrp to endModGrp.
+std::string IoGroupRange(unsigned firstModGrp, unsigned endModGrp);
+// "R07_G3_S1".
+std::string SlotName(unsigned btIndex);
+// "I2.Data[ 15]" or "Ix.Data[xxx]"; "O2.Data[ 15]" or "Ox.Data[xxx]".
+std::string InputMapText(const MapEntry& entry);
+std::string OutputMapText(const MapEntry& entry);

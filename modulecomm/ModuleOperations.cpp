@@ -4,6 +4,8 @@
 #include "BlockMapping.h"
 #include "CfgPacking.h"
 #include "ChangeNotifications.h"
+#include "DownloadVerify.h"
+#include "ModuleBackup.h"
 #include "ProjectTemplateCheck.h"
 #include "Prompter.h"
 #include "RioCfgTransfer.h"
@@ -73,39 +75,57 @@ void DownloadConfiguration(ModuleOperationContext& context) {
     context.Hooks.EndWait();
 }
 
-void SendConfiguration(ModuleOperationContext& context) {
+bool SendConfiguration(ModuleOperationContext& context) {
     ModuleConnection& connection = context.Connection;
     std::string error = CheckAllMapped(context.Model);
     if (!error.empty()) {
         ShowError(context, error, "Check Scheduled Addresses");
-        return;
+        return false;
     }
     // Packed before the module is touched: configuration words that do not
     // fit are refused while the module still holds its old configuration.
     error = PackCfgData(context.Model);
     if (!error.empty()) {
         ShowError(context, error, "WriteRioCfg");
-        return;
+        return false;
+    }
+    if (!context.App.BackupFolder.empty()) {
+        std::string path;
+        error = BackUpModuleConfiguration(connection, context.App, context.Hooks.Now(), path);
+        if (!error.empty()) {
+            ShowError(context, error, BackupCaption);
+            return false;
+        }
+        context.Hooks.BackupSaved(path);
     }
     error = connection.StartEdits();
     if (!error.empty()) {
         ShowError(context, error, "Start Edits");
-        return;
+        return false;
     }
     error = connection.ClearRioConfig();
     if (!error.empty()) {
         ShowError(context, error, "Clear Rio Config");
-        return;
+        return false;
     }
     error = WriteRioCfg(connection, context.Model.Cfg);
     if (!error.empty()) {
         ShowError(context, error, "WriteRioCfg");
-        return;
+        return false;
     }
     error = connection.EndRioEdits();
     if (!error.empty()) {
         ShowError(context, error, "EndRioEdits");
+        return false;
     }
+    if (context.App.VerifyDownload) {
+        error = VerifyDownloadedImage(connection, context.Model.Cfg);
+        if (!error.empty()) {
+            ShowError(context, error, VerifyCaption);
+            return false;
+        }
+    }
+    return true;
 }
 
 void UploadConfiguration(ModuleOperationContext& context) {
@@ -155,36 +175,9 @@ void AutoConfigure(ModuleOperationContext& context) {
         context.Hooks.EndWait();
         return;
     }
-    ModuleConnection& connection = context.Connection;
-    std::string error = connection.StartAutoScan();
-    if (!error.empty()) {
-        EndWithError(context, error, "RIO Master Auto-Scan");
+    if (!RunAutoScan(context)) {
         return;
     }
-
-    bool complete = false;
-    for (unsigned poll = 1; poll <= AutoScanMaxPolls && !complete; ++poll) {
-        error = connection.ReadHeardDropConfig(context.HeardDrops);
-        if (!error.empty()) {
-            EndWithError(context, error, "Read Heard Rio Drop Config");
-            return;
-        }
-        context.Hooks.ScanProgress(poll, AutoScanMaxPolls);
-        const std::uint8_t state = context.HeardDrops[SegCount + 1];
-        if (state == HeardScanComplete) {
-            complete = true;
-        } else if (state == HeardScanFailed) {
-            EndWithError(context, "TELVA-AB Error Executing AutoScan", "RIO Master AutoScan");
-            return;
-        } else if (poll < AutoScanMaxPolls) {
-            context.Hooks.Pause(AutoScanPollPauseMs);
-        }
-    }
-    if (!complete) {
-        EndWithError(context, "Timeout Waiting for AutoScan", "RIO Master AutoScan");
-        return;
-    }
-    context.Hooks.EndScanProgress();
 
     RioConfigModel& model = context.Model;
     ResetProject(context);
@@ -192,7 +185,7 @@ void AutoConfigure(ModuleOperationContext& context) {
     const std::uint8_t baud = context.HeardDrops[SegCount];
     model.Cfg.BaudCode = baud < 3 ? baud : 0;
 
-    error = RebuildDerivedTables(model, context.Notify);
+    std::string error = RebuildDerivedTables(model, context.Notify);
     if (!error.empty()) {
         ResetProject(context);
         EndWithError(context, error, "BuildRioConfig");
@@ -205,6 +198,37 @@ void AutoConfigure(ModuleOperationContext& context) {
     }
     context.Notify.RebuildTree();
     SendConfiguration(context);
-    connection.Disconnect();
+    context.Connection.Disconnect();
     context.Hooks.EndWait();
+}
+
+bool RunAutoScan(ModuleOperationContext& context) {
+    ModuleConnection& connection = context.Connection;
+    std::string error = connection.StartAutoScan();
+    if (!error.empty()) {
+        EndWithError(context, error, "RIO Master Auto-Scan");
+        return false;
+    }
+    for (unsigned poll = 1; poll <= AutoScanMaxPolls; ++poll) {
+        error = connection.ReadHeardDropConfig(context.HeardDrops);
+        if (!error.empty()) {
+            EndWithError(context, error, "Read Heard Rio Drop Config");
+            return false;
+        }
+        context.Hooks.ScanProgress(poll, AutoScanMaxPolls);
+        const std::uint8_t state = context.HeardDrops[SegCount + 1];
+        if (state == HeardScanComplete) {
+            context.Hooks.EndScanProgress();
+            return true;
+        }
+        if (state == HeardScanFailed) {
+            EndWithError(context, "TELVA-AB Error Executing AutoScan", "RIO Master AutoScan");
+            return false;
+        }
+        if (poll < AutoScanMaxPolls) {
+            context.Hooks.Pause(AutoScanPollPauseMs);
+        }
+    }
+    EndWithError(context, "Timeout Waiting for AutoScan", "RIO Master AutoScan");
+    return false;
 }

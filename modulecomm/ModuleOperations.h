@@ -9,6 +9,7 @@
 #include "RioConfigModel.h"
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 class ChangeNotifications;
@@ -35,6 +36,10 @@ class ModuleOperationHooks {
     virtual bool NewDocument() { return true; }
     // The pause between auto-scan polls.
     virtual void Pause(int milliseconds);
+    // The module's configuration was saved to path before a download.
+    virtual void BackupSaved(const std::string& path) { (void)path; }
+    // The time a backup is named after.
+    virtual std::time_t Now() { return std::time(nullptr); }
 };
 
 inline constexpr unsigned AutoScanMaxPolls = 200;
@@ -63,9 +68,16 @@ struct ModuleOperationContext {
 bool IpCheck(ModuleOperationContext& context);
 
 void DownloadConfiguration(ModuleOperationContext& context);
-// The project to the connected module; silent on success.
-void SendConfiguration(ModuleOperationContext& context);
+// The project to the connected module; silent on success, true then. With
+// App.BackupFolder the module's configuration is saved first, and with
+// App.VerifyDownload the image is read back and compared at the end.
+bool SendConfiguration(ModuleOperationContext& context);
 void UploadConfiguration(ModuleOperationContext& context);
 // The module's image into the project; an empty project after any failure.
 void ReceiveConfiguration(ModuleOperationContext& context);
 void AutoConfigure(ModuleOperationContext& context);
+
+// The auto-scan of the connected module: starts it and polls the heard drops
+// into context.HeardDrops until the scan completes. A failure ends the wait
+// and the connection and is shown; false then.
+bool RunAutoScan(ModuleOperationContext& context);

@@ -61,6 +61,7 @@ void ReadHeardDrops(SimModule& module, const SimRequest& request, SimReply& repl
 
 void StartEdits(SimModule& module, const SimRequest&, SimReply&) {
     module.Editing = true;
+    module.ChunksWritten = 0;
     module.EditImage = module.Image;
 }
 
@@ -70,6 +71,29 @@ void ClearRioCfg(SimModule& module, const SimRequest&, SimReply& reply) {
         return;
     }
     std::fill(module.EditImage.begin(), module.EditImage.end(), std::uint8_t{0});
+}
+
+bool IsCorruptedChunk(const SimModule& module, std::uint16_t cmd) {
+    for (const SimFault& fault : module.Faults) {
+        if (fault.Kind == SimFaultKind::CorruptChunk && fault.AppliesTo(cmd) &&
+            fault.Value == module.ChunksWritten) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// One more in the first 32-bit word, one less in the second: the image's
+// word sum, its checksum, stays right, so only a comparison finds it.
+void SpoilKeepingTheSum(std::uint8_t* at) {
+    std::uint32_t first;
+    std::uint32_t second;
+    std::memcpy(&first, at, 4);
+    std::memcpy(&second, at + 4, 4);
+    ++first;
+    --second;
+    std::memcpy(at, &first, 4);
+    std::memcpy(at + 4, &second, 4);
 }
 
 void WriteRioCfg(SimModule& module, const SimRequest& request, SimReply& reply) {
@@ -88,6 +112,10 @@ void WriteRioCfg(SimModule& module, const SimRequest& request, SimReply& reply) 
         return;
     }
     std::memcpy(module.EditImage.data() + offset, request.Payload + 4, bytes);
+    ++module.ChunksWritten;
+    if (IsCorruptedChunk(module, request.Header.Cmd) && bytes >= 8 && offset % 4 == 0) {
+        SpoilKeepingTheSum(module.EditImage.data() + offset);
+    }
 }
 
 void EndRioEdits(SimModule& module, const SimRequest&, SimReply& reply) {

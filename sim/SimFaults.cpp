@@ -34,6 +34,7 @@ constexpr FaultName FaultNames[] = {
     {"bad-checksum", SimFaultKind::BadChecksum},
     {"extra-message", SimFaultKind::ExtraMessage},
     {"scan-fail", SimFaultKind::ScanFail},
+    {"corrupt-chunk", SimFaultKind::CorruptChunk},
     {"random", SimFaultKind::Random},
 };
 
@@ -80,6 +81,9 @@ std::string ParseSimFault(const std::string& text, SimFault& fault) {
         if (fault.Kind == SimFaultKind::Fragment) {
             fault.Value = 5;
         }
+        if (fault.Kind == SimFaultKind::CorruptChunk) {
+            fault.Value = 1;
+        }
         return "";
     }
     unsigned limit = fault.Kind == SimFaultKind::Random ? 100 : 0xFFFF;
@@ -88,6 +92,9 @@ std::string ParseSimFault(const std::string& text, SimFault& fault) {
     }
     if (fault.Kind == SimFaultKind::Fragment && fault.Value == 0) {
         return "fragment size must be at least 1";
+    }
+    if (fault.Kind == SimFaultKind::CorruptChunk && fault.Value == 0) {
+        return "corrupt-chunk counts chunks from 1";
     }
     return "";
 }

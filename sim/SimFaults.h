@@ -12,6 +12,8 @@
 //   bad-checksum      the image read back fails its checksum
 //   extra-message[@CMD]  send a second message right behind the reply
 //   scan-fail         the auto-scan ends with state 3
+//   corrupt-chunk[=N] the Nth image chunk written in an edit (default the
+//                     first) is stored changed, its checksum still right
 //   random=PERCENT    one of the reply faults above on about PERCENT % of replies
 
 #include <cstdint>
@@ -28,6 +30,7 @@ enum class SimFaultKind {
     BadChecksum,
     ExtraMessage,
     ScanFail,
+    CorruptChunk,
     Random,
 };
 

@@ -33,7 +33,8 @@ struct SimModule {
     std::vector<std::uint8_t> Image = std::vector<std::uint8_t>(RioCfgBytes);
     std::vector<std::uint8_t> EditImage = std::vector<std::uint8_t>(RioCfgBytes);
     bool Editing = false;
-    std::string StatePath; // empty: the image lives only as long as the process
+    unsigned ChunksWritten = 0; // in the edit under way
+    std::string StatePath;      // empty: the image lives only as long as the process
 
     // Scanner: the network the auto-scan hears.
     std::uint8_t NetworkRackTbl[SegCount]{};

@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     app.add_option(
         "--fault", options.Faults,
         "status@CMD=WORD, stall[@CMD], close-after=N, reset=N, fragment[=N], short-read, "
-        "bad-pattern, bad-checksum, extra-message[@CMD], scan-fail, random=PERCENT");
+        "bad-pattern, bad-checksum, extra-message[@CMD], scan-fail, corrupt-chunk[=N], "
+        "random=PERCENT");
     auto* seed = app.add_option("--seed", options.Seed, "seed of the random faults");
     app.add_option("--max-clients", options.MaxClients,
                    "connections served at once; more are closed as they arrive")

@@ -94,6 +94,9 @@ AppSettings LoadAppSettings() {
     settings.FilePath = store.value("FilePath").toString().left(FilePathMaxChars);
     settings.TelvaIp = store.value("TelvaIp", 0u).toUInt();
     settings.PreviewPages = store.value("PreviewPages", 0).toInt();
+    settings.VerifyAfterDownload = store.value("VerifyAfterDownload", false).toBool();
+    settings.BackupBeforeOverwrite = store.value("BackupBeforeOverwrite", false).toBool();
+    settings.BackupFolder = store.value("BackupFolder").toString();
     return settings;
 }
 
@@ -123,6 +126,9 @@ void SaveAppSettings(const AppSettings& settings) {
     store.setValue("WinMaxX", settings.WinMaxX);
     store.setValue("WinMaxY", settings.WinMaxY);
     store.setValue("TelvaIp", settings.TelvaIp);
+    store.setValue("VerifyAfterDownload", settings.VerifyAfterDownload);
+    store.setValue("BackupBeforeOverwrite", settings.BackupBeforeOverwrite);
+    store.setValue("BackupFolder", settings.BackupFolder);
 }
 
 void SaveRecentFiles(const RecentFileList& list) {

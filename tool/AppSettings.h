@@ -19,6 +19,10 @@ struct AppSettings {
     QString FilePath;
     std::uint32_t TelvaIp = 0;
     int PreviewPages = 0; // read for compatibility; nothing uses it
+    // The download's safeguards, off until the user turns them on.
+    bool VerifyAfterDownload = false;
+    bool BackupBeforeOverwrite = false;
+    QString BackupFolder; // kept while the backup is off
 
     void SetWindowRect(const QRect& rect);
 };
@@ -42,6 +46,7 @@ QRect RestoredWindowRect(const AppSettings& settings, const QList<QRect>& screen
 
 AppSettings LoadAppSettings();
 RecentFileList LoadRecentFiles();
-// Writes "ExportFile", "FilePath", the four window edges and "TelvaIp", in that order.
+// Writes "ExportFile", "FilePath", the four window edges and "TelvaIp", in that
+// order, then "VerifyAfterDownload", "BackupBeforeOverwrite" and "BackupFolder".
 void SaveAppSettings(const AppSettings& settings);
 void SaveRecentFiles(const RecentFileList& list);

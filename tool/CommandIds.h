@@ -47,6 +47,10 @@ inline constexpr unsigned ArchiveTemplates = 32840;
 inline constexpr unsigned ArchiveCheck = 32841;
 inline constexpr unsigned DeleteBtModule = 32843;
 inline constexpr unsigned ResizePartialRack = 32850;
+inline constexpr unsigned CompareWithModule = 32860;
+inline constexpr unsigned ScanAndCompare = 32861;
+inline constexpr unsigned VerifyAfterDownload = 32862;
+inline constexpr unsigned BackupBeforeOverwrite = 32863;
 
 // The block map, the I/O report and the address lookup.
 inline constexpr unsigned ExportReport = 32870;

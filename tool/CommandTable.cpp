@@ -27,6 +27,18 @@ const CommandText Table[] = {
     {Cmd::ClearAllMappings, "&Clear All Mappings", "Clear all mappings\nClear mappings"},
     {Cmd::SelectTelvaIp, "Select TELVA IP Address",
      "Choose an TELVA-AB-RIO Module by Selecting the IP Address\nSelect TELVA IP"},
+    {Cmd::CompareWithModule, "&Compare with Module",
+     "Compare the project with the configuration in the TELVA-AB-RIO Module\nCompare with "
+     "Module"},
+    {Cmd::ScanAndCompare, "&Scan and Compare",
+     "Scan the Remote I/O network and compare the racks heard with the project's\nScan and "
+     "Compare"},
+    {Cmd::VerifyAfterDownload, "&Verify after Download",
+     "Read the configuration back after each download and compare it with what was "
+     "sent\nVerify after Download"},
+    {Cmd::BackupBeforeOverwrite, "&Backup before Overwrite...",
+     "Save the module's configuration in a folder before a download replaces it\nBackup before "
+     "Overwrite"},
     {Cmd::MonitorInputs, "Discrete &Inputs",
      "Monitor TELVA-AB-RIO Discrete Input Values\nMonitor Discrete Inputs"},
     {Cmd::MonitorOutputs, "Discrete &Outputs",

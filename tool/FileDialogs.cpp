@@ -23,3 +23,14 @@ QString QtFileDialogs::SaveFileName(const QString& title, const QString& filter,
     }
     return dialog.selectedFiles().first();
 }
+
+QString QtFileDialogs::ExistingFolder(const QString& title, const QString& current) {
+    QFileDialog dialog(parent_, title, current);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().first();
+}

@@ -13,6 +13,7 @@ class FileDialogs {
     virtual QString OpenFileName(const QString& title, const QString& filter) = 0;
     virtual QString SaveFileName(const QString& title, const QString& filter,
                                  const QString& suggested, const QString& defaultSuffix) = 0;
+    virtual QString ExistingFolder(const QString& title, const QString& current) = 0;
 };
 
 class QtFileDialogs : public FileDialogs {
@@ -23,6 +24,7 @@ class QtFileDialogs : public FileDialogs {
     QString OpenFileName(const QString& title, const QString& filter) override;
     QString SaveFileName(const QString& title, const QString& filter, const QString& suggested,
                          const QString& defaultSuffix) override;
+    QString ExistingFolder(const QString& title, const QString& current) override;
 
   private:
     QWidget* parent_;

@@ -6,6 +6,7 @@
 #include "Addressing.h"
 #include "AliasExport.h"
 #include "AtomicFile.h"
+#include "BackupDialog.h"
 #include "BlockMapView.h"
 #include "BlockMapping.h"
 #include "CAddRackDlg.h"
@@ -27,6 +28,7 @@
 #include "MapDialog.h"
 #include "ModCfgDialog.h"
 #include "ModParmDialog.h"
+#include "ModuleComparison.h"
 #include "MonitorLaunch.h"
 #include "OperationPrompter.h"
 #include "Prompter.h"
@@ -87,6 +89,7 @@ CMainFrame::CMainFrame(CMyCorvaneApp& app)
     setGeometry(RestoredWindowRect(app_.Settings, ScreenAreas()));
     UpdateRecentFileMenu();
     UpdateUndoActions();
+    UpdateSafeguardActions();
 
     // A connection the module closed is noticed between commands, never inside one.
     auto* closeCheck = new QTimer(this);
@@ -229,6 +232,12 @@ void CMainFrame::CreateMenus() {
 
     QMenu* communication = bar->addMenu("Co&mmunication");
     AddCommand(communication, Cmd::SelectTelvaIp);
+    communication->addSeparator();
+    AddCommand(communication, Cmd::CompareWithModule);
+    AddCommand(communication, Cmd::ScanAndCompare);
+    communication->addSeparator();
+    AddCommand(communication, Cmd::VerifyAfterDownload)->setCheckable(true);
+    AddCommand(communication, Cmd::BackupBeforeOverwrite)->setCheckable(true);
 
     QMenu* monitor = bar->addMenu("Mo&nitor");
     AddCommand(monitor, Cmd::MonitorInputs);
@@ -527,6 +536,18 @@ void CMainFrame::DispatchCommand(unsigned commandId) {
     case Cmd::SelectTelvaIp:
         SelectModuleAddress();
         break;
+    case Cmd::CompareWithModule:
+        CompareWithModule();
+        break;
+    case Cmd::ScanAndCompare:
+        ScanAndCompare();
+        break;
+    case Cmd::VerifyAfterDownload:
+        ToggleVerifyAfterDownload();
+        break;
+    case Cmd::BackupBeforeOverwrite:
+        EditBackupSettings();
+        break;
     case Cmd::MonitorInputs:
     case Cmd::MonitorOutputs:
     case Cmd::MonitorDiag:
@@ -704,6 +725,11 @@ void CMainFrame::MapBtModManually() {
 }
 
 ModuleOperationContext CMainFrame::OperationContext(Prompter& prompter) {
+    const AppSettings& settings = app_.Settings;
+    app_.Module.VerifyDownload = settings.VerifyAfterDownload;
+    app_.Module.BackupFolder = settings.BackupBeforeOverwrite
+                                   ? QFile::encodeName(settings.BackupFolder).toStdString()
+                                   : std::string();
     return ModuleOperationContext{model_, connection_, app_.Module,    prompter,   notify_,
                                   hooks_, *template_,  TemplatesDir(), heardDrops_};
 }
@@ -754,6 +780,112 @@ void CMainFrame::LaunchMonitor(unsigned commandId) {
     // start there; the folder stays the current one afterwards.
     QDir::setCurrent(app_.ExeDirectory);
     app_.Programs().Start(commandLine);
+}
+
+namespace {
+
+std::string Differences(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " difference" : " differences");
+}
+
+} // namespace
+
+void CMainFrame::CompareWithModule() {
+    busy_ = true;
+    OperationPrompter prompter(MessageBoxes());
+    ModuleOperationContext context = OperationContext(prompter);
+    auto moduleSide = std::make_unique<RioConfigModel>();
+    DifferencesView view{"Compare with Module", "", {}, ModuleWords, "Module"};
+    const bool compared = ::CompareWithModule(context, *moduleSide, view.List);
+    hooks_.Finish();
+    EndBusy();
+    if (!compared) {
+        return;
+    }
+    const std::string address = DottedAddress(app_.Module.TelvaIp);
+    view.Summary = view.List.empty()
+                       ? "The module at " + address + " holds the project's configuration."
+                       : Differences(view.List.size()) +
+                             " between the project and the configuration in the module at " +
+                             address + ":";
+    ShowDifferences(view);
+}
+
+void CMainFrame::ScanAndCompare() {
+    busy_ = true;
+    OperationPrompter prompter(MessageBoxes());
+    ModuleOperationContext context = OperationContext(prompter);
+    auto heard = std::make_unique<RioConfigModel>();
+    DifferencesView view{"Scan and Compare", "", {}, ModuleWords, "Heard"};
+    const bool scanned = ::ScanAndCompare(context, *heard, view.List);
+    hooks_.Finish();
+    EndBusy();
+    if (!scanned) {
+        return;
+    }
+    const std::string address = DottedAddress(app_.Module.TelvaIp);
+    view.Summary = view.List.empty()
+                       ? "The module at " + address + " hears the project's racks."
+                       : Differences(view.List.size()) +
+                             " between the project's racks and the network the module at " +
+                             address + " hears:";
+    ShowDifferences(view);
+}
+
+void CMainFrame::ShowDifferences(const DifferencesView& view) {
+    DifferencesDialog dialog(
+        view, [this, &view](QWidget* parent) { SaveDifferencesReport(parent, view); }, this);
+    RunDialog(dialog);
+}
+
+// A report named .json holds the list as JSON; any other the summary and the lines.
+void CMainFrame::SaveDifferencesReport(QWidget* parent, const DifferencesView& view) {
+    (void)parent;
+    const QString path = app_.Files().SaveFileName(
+        "Save Report", "Text Files (*.txt);;JSON Files (*.json);;All Files (*)", "Differences.txt",
+        "txt");
+    if (path.isEmpty()) {
+        return;
+    }
+    const std::string bytes = path.endsWith(".json", Qt::CaseInsensitive)
+                                  ? DifferencesJson(view.List, view.Words)
+                                  : view.Summary + "\n" + DifferencesText(view.List, view.Words);
+    const std::string error = WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes);
+    if (!error.empty()) {
+        MessageBoxes().Ask(error, "Save Report", MsgButtons::Ok, MsgIcon::Stop);
+    }
+}
+
+void CMainFrame::ToggleVerifyAfterDownload() {
+    app_.Settings.VerifyAfterDownload = !app_.Settings.VerifyAfterDownload;
+    UpdateSafeguardActions();
+}
+
+void CMainFrame::EditBackupSettings() {
+    AppSettings& settings = app_.Settings;
+    CBackupDlg values{settings.BackupBeforeOverwrite, settings.BackupFolder.toStdString()};
+    FileDialogs& files = app_.Files();
+    BackupDialog dialog(
+        values, MessageBoxes(),
+        [&files](QWidget*, const QString& current) {
+            return files.ExistingFolder(BackupDlgTitle, current);
+        },
+        this);
+    if (RunDialog(dialog) == QDialog::Accepted) {
+        settings.BackupBeforeOverwrite = dialog.Values().Enabled;
+        settings.BackupFolder = QString::fromStdString(dialog.Values().Folder);
+    }
+    UpdateSafeguardActions();
+}
+
+// The menu's ticks follow the settings, whatever the click did to them.
+void CMainFrame::UpdateSafeguardActions() {
+    if (QAction* verify = Action(Cmd::VerifyAfterDownload)) {
+        verify->setChecked(app_.Settings.VerifyAfterDownload);
+    }
+    if (QAction* backup = Action(Cmd::BackupBeforeOverwrite)) {
+        backup->setChecked(app_.Settings.BackupBeforeOverwrite);
+    }
 }
 
 std::string CMainFrame::ProjectPath() const {

@@ -8,6 +8,7 @@
 #include "BtModTemplate.h"
 #include "CFindAddressDlg.h"
 #include "CModCfgDlg.h"
+#include "DifferencesDialog.h"
 #include "IoView.h"
 #include "ModuleConnection.h"
 #include "ModuleOperations.h"
@@ -126,6 +127,15 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     void EndBusy();
     bool IpCheckThenDisconnect();
     void LaunchMonitor(unsigned commandId);
+    // The questions asked of the module; they change neither it nor the project.
+    void CompareWithModule();
+    void ScanAndCompare();
+    void ShowDifferences(const DifferencesView& view);
+    void SaveDifferencesReport(QWidget* parent, const DifferencesView& view);
+    // The download's safeguards, kept in the settings.
+    void ToggleVerifyAfterDownload();
+    void EditBackupSettings();
+    void UpdateSafeguardActions();
     std::string ProjectPath() const;
     void EditModuleProperties();
     ParmEditorRunner ParmEditorFor(QWidget* parent);

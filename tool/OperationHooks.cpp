@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProgressDialog>
+#include <QStatusBar>
 #include <QThread>
 #include <algorithm>
 
@@ -83,6 +84,12 @@ void ShellOperationHooks::Pause(int milliseconds) {
         KeepPainting(left);
         QThread::msleep(static_cast<unsigned long>(std::clamp(left, 0, 10)));
     }
+}
+
+void ShellOperationHooks::BackupSaved(const std::string& path) {
+    frame_.statusBar()->showMessage(
+        QString("The module's configuration was saved to %1").arg(QString::fromStdString(path)));
+    KeepPainting();
 }
 
 void ShellOperationHooks::Finish() {

@@ -21,6 +21,8 @@ class ShellOperationHooks : public ModuleOperationHooks {
     void EndScanProgress() override;
     bool NewDocument() override;
     void Pause(int milliseconds) override;
+    // Says where the backup went, in the status bar.
+    void BackupSaved(const std::string& path) override;
 
     // After an operation: no wait cursor and no progress dialog stay behind.
     void Finish();

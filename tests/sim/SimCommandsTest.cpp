@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -122,4 +123,41 @@ TEST(SimCommandsTest, ARequestWithAnImpossibleLengthEndsTheConnection) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(closed);
+}
+
+// A chunk stored changed with the image's word sum kept: the module takes
+// the edit, and only a comparison of the bytes finds the change
+// (127.0.15.90).
+TEST(SimCommandsTest, ACorruptedChunkKeepsItsChecksum) {
+    SimOptions options;
+    options.Faults = {"corrupt-chunk=2"};
+    SimRunner sim("127.0.15.90", options);
+    ModuleConnection connection(ScannerModuleSetting);
+    ASSERT_EQ(connection.CheckModule(0x7F000F5Au), "");
+
+    auto image = std::make_unique<RioCfg>();
+    std::memset(image.get(), 0, sizeof(RioCfg));
+    auto* bytes = reinterpret_cast<std::uint8_t*>(image.get());
+    for (std::size_t at = 0; at < RioCfgFixedBytes; ++at) {
+        bytes[at] = static_cast<std::uint8_t>(at * 7);
+    }
+    image->CfgWordCount = 0;
+    for (int edit = 0; edit < 2; ++edit) {
+        ASSERT_EQ(connection.StartEdits(), "");
+        ASSERT_EQ(connection.ClearRioConfig(), "");
+        ASSERT_EQ(WriteRioCfg(connection, *image), "");
+        ASSERT_EQ(connection.EndRioEdits(), "");
+
+        std::vector<std::uint8_t> expected(bytes, bytes + RioCfgBytes);
+        std::uint32_t first;
+        std::uint32_t second;
+        std::memcpy(&first, &expected[4096], 4);
+        std::memcpy(&second, &expected[4100], 4);
+        ++first;
+        --second;
+        std::memcpy(&expected[4096], &first, 4);
+        std::memcpy(&expected[4100], &second, 4);
+        EXPECT_EQ(sim.Module().Image, expected) << "edit " << edit;
+        EXPECT_EQ(ImageSum(sim.Module().Image), 0u);
+    }
 }

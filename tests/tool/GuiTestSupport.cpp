@@ -55,6 +55,12 @@ QString ScriptedFileDialogs::SaveFileName(const QString& title, const QString&,
     return SaveAnswers.isEmpty() ? QString() : SaveAnswers.takeFirst();
 }
 
+QString ScriptedFileDialogs::ExistingFolder(const QString& title, const QString& current) {
+    Titles << title;
+    LastSuggested = current;
+    return FolderAnswers.isEmpty() ? QString() : FolderAnswers.takeFirst();
+}
+
 void RecordingStarter::Start(const MonitorCommandLine& commandLine) {
     Started.push_back(commandLine);
     CurrentDirs.push_back(QDir::currentPath().toStdString());

@@ -47,9 +47,11 @@ class ScriptedFileDialogs : public FileDialogs {
     QString OpenFileName(const QString& title, const QString& filter) override;
     QString SaveFileName(const QString& title, const QString& filter, const QString& suggested,
                          const QString& defaultSuffix) override;
+    QString ExistingFolder(const QString& title, const QString& current) override;
 
     QStringList OpenAnswers; // taken from the front; empty: cancelled
     QStringList SaveAnswers;
+    QStringList FolderAnswers;
     QStringList Titles;
     QString LastSuggested;
 };

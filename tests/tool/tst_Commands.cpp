@@ -153,8 +153,10 @@ void CommandsTest::menuBarAsItStands() {
     QCOMPARE(Entries(MenuNamed(bar, "Ma&p")->actions()),
              (QStringList{"Auto &Map Any Unassigned", "&Re-Map All", "&Clear All Mappings", "-",
                           "&Find Address..."}));
-    QCOMPARE(Entries(MenuNamed(bar, "Co&mmunication")->actions()),
-             QStringList{"Select TELVA IP Address"});
+    QCOMPARE(
+        Entries(MenuNamed(bar, "Co&mmunication")->actions()),
+        (QStringList{"Select TELVA IP Address", "-", "&Compare with Module", "&Scan and Compare",
+                     "-", "&Verify after Download", "&Backup before Overwrite..."}));
     QCOMPARE(Entries(MenuNamed(bar, "Mo&nitor")->actions()),
              (QStringList{"Discrete &Inputs", "Discrete &Outputs", "&Diagnostic Counters"}));
     QCOMPARE(Entries(MenuNamed(bar, "&Tools")->actions()), QStringList{"&Export Alias File..."});

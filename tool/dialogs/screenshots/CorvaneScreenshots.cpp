@@ -5,12 +5,14 @@
 
 #include "AddRackDialog.h"
 #include "Addressing.h"
+#include "BackupDialog.h"
 #include "BlockMapView.h"
 #include "CModCfgDlg.h"
 #include "CModParmDlg.h"
 #include "CommandIds.h"
 #include "CorvaneApp.h"
 #include "CorvaneDoc.h"
+#include "DifferencesDialog.h"
 #include "ExpDialog.h"
 #include "FindAddressDialog.h"
 #include "IoView.h"
@@ -19,6 +21,7 @@
 #include "MapDialog.h"
 #include "ModCfgDialog.h"
 #include "ModParmDialog.h"
+#include "ModelComparison.h"
 #include "ProjectTemplateCheck.h"
 #include "TelvaAbRioCfgDialog.h"
 #include "TelvaIpDialog.h"
@@ -207,6 +210,23 @@ void TakeDialogs(Camera& camera, CMainFrame& frame, Prompter& prompter) {
 
     FindAddressDialog find(CFindAddressDlg{"I0.Data[60]", {}}, prompter, &frame);
     camera.Take(find, "dialog-find-address");
+
+    // The module holds the project with another baud, one rack moved and
+    // one configuration word changed.
+    auto moduleSide = std::make_unique<RioConfigModel>(model);
+    moduleSide->Cfg.BaudCode = 2;
+    moduleSide->Cfg.RackMapTbl[1].InpOfs += 100;
+    moduleSide->CfgDataTbl[btIndex][0] ^= 0x0101;
+    DifferencesView view{"Compare with Module", "", {}, ModuleWords, "Module"};
+    view.List = CompareModels(model, *moduleSide, frame.TemplatesDir(), tpl);
+    view.Summary = std::to_string(view.List.size()) +
+                   " differences between the project and the configuration in the module at "
+                   "192.168.10.20:";
+    DifferencesDialog differences(view, nullptr, &frame);
+    camera.Take(differences, "dialog-compare-with-module");
+
+    BackupDialog backup(CBackupDlg{true, "/home/plant/backups"}, prompter, nullptr, &frame);
+    camera.Take(backup, "dialog-backup-before-overwrite");
 }
 
 } // namespace

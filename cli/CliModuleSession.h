@@ -1,0 +1,43 @@
+#pragma once
+// What every corvane-cli command that talks to the module shares: the
+// address from --ip, and everything one module operation works on, owned
+// for the command's run, with the terminal's side of the operation (the
+// auto-scan's polls and a backup's file on the error stream).
+
+#include "BtModTemplate.h"
+#include "ChangeNotifications.h"
+#include "CliContext.h"
+#include "CliProject.h"
+#include "ModuleOperations.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Strict dotted decimal: four numbers 0..255, first in the top byte.
+bool ParseIp(const std::string& text, std::uint32_t& address);
+
+// "COMMAND: --ip: 'TEXT' is not an IPv4 address (A.B.C.D)" on the error
+// stream; returns the usage exit status.
+int BadIp(const std::string& command, const std::string& text);
+
+class CliOperationHooks : public ModuleOperationHooks {
+  public:
+    void ScanProgress(unsigned poll, unsigned maxPolls) override;
+    void BackupSaved(const std::string& path) override;
+};
+
+struct ModuleSession {
+    std::unique_ptr<RioConfigModel> Model = MakeProjectModel();
+    ModuleConnection Connection{ScannerModuleSetting};
+    ModuleAppState App;
+    NullNotifications Notify;
+    CliOperationHooks Hooks;
+    std::unique_ptr<BtModTemplate> Template = std::make_unique<BtModTemplate>();
+    std::uint8_t HeardDrops[HeardDropConfigBytes] = {};
+
+    ModuleOperationContext Context(CliContext& ctx);
+};
+
+// A message box was shown as an error, or a question answered Abort.
+bool OperationFailed(const CliContext& ctx);

@@ -1,0 +1,95 @@
+#include "ModuleBackup.h"
+
+#include "AtomicFile.h"
+#include "ModuleSnapshot.h"
+#include "ProjectFileWriter.h"
+#include "ProjectSaveCheck.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+constexpr const char* ProjectExtension = ".TelvaAbRioScan";
+
+// A name that stays one file name in the folder, whatever the module holds.
+std::string FileNamePart(const std::string& name) {
+    std::string part;
+    for (char c : name) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+                           (c == '.' && !part.empty());
+        part += plain ? c : '-';
+    }
+    return part;
+}
+
+std::string ConfigurationName(const RioConfigModel& model, const ModuleInfo& info) {
+    std::string name(model.Cfg.TelvaName, strnlen(model.Cfg.TelvaName, NameChars));
+    return name.empty() ? ModuleNameText(info) : name;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() !=
+           std::filesystem::file_type::not_found;
+}
+
+// The folder's first free name: the file name itself, else with "-2", ...
+std::string FreePath(const std::string& folder, const std::string& fileName) {
+    const std::string stem = fileName.substr(0, fileName.size() - std::strlen(ProjectExtension));
+    std::string path = folder + "/" + fileName;
+    for (unsigned n = 2; Exists(path); ++n) {
+        path = folder + "/" + stem + "-" + std::to_string(n) + ProjectExtension;
+    }
+    return path;
+}
+
+const char* NothingDownloaded = "so nothing was downloaded.\n";
+
+} // namespace
+
+std::string BackupFileName(const std::string& moduleName, std::uint32_t address,
+                           const std::tm& localTime) {
+    std::string name = FileNamePart(moduleName);
+    if (name.find_first_not_of('-') == std::string::npos) {
+        name = "TELVA";
+    }
+    char rest[64];
+    std::snprintf(rest, sizeof rest, "_%u.%u.%u.%u_%04d-%02d-%02dT%02d%02d", address >> 24,
+                  (address >> 16) & 0xFF, (address >> 8) & 0xFF, address & 0xFF,
+                  localTime.tm_year + 1900, localTime.tm_mon + 1, localTime.tm_mday,
+                  localTime.tm_hour, localTime.tm_min);
+    return name + rest + ProjectExtension;
+}
+
+std::string BackUpModuleConfiguration(ModuleConnection& connection, const ModuleAppState& app,
+                                      std::time_t now, std::string& path) {
+    auto model = std::make_unique<RioConfigModel>();
+    std::string caption;
+    std::string error = ReadModuleConfiguration(connection, *model, caption);
+    if (!error.empty()) {
+        return std::string("The module's configuration could not be read for the backup, ") +
+               NothingDownloaded + caption + ": " + error;
+    }
+    error = ProjectSaveRefusal(*model);
+    if (error.empty()) {
+        std::ostringstream text;
+        WriteProjectFile(*model, text);
+        std::tm local{};
+        localtime_r(&now, &local);
+        path =
+            FreePath(app.BackupFolder, BackupFileName(ConfigurationName(*model, connection.Info()),
+                                                      app.TelvaIp, local));
+        error = WriteFileAtomically(path, text.view());
+    }
+    if (!error.empty()) {
+        path.clear();
+        return std::string("The module's configuration could not be saved as a backup, ") +
+               NothingDownloaded + error;
+    }
+    return "";
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The backup before a download overwrites the module's configuration: the
+// configuration is read from the module and saved as a project file named
+// after the module, its address and the time, in a folder the user chose.
+// A backup never replaces a file.
+
+#include "ModuleAppState.h"
+#include "ModuleConnection.h"
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+inline constexpr const char* BackupCaption = "Backup Before Overwrite";
+
+// "Press-Line-4_192.168.1.20_2026-12-13T0945.TelvaAbRioScan": the module's
+// name with everything but letters, digits, '-', '_' and inner '.' made '-'
+// ("TELVA" when it has none), the address, the local time to the minute.
+std::string BackupFileName(const std::string& moduleName, std::uint32_t address,
+                           const std::tm& localTime);
+
+// Reads the connected module's configuration and saves it in
+// app.BackupFolder, named after the configuration's module name (else the
+// name the module gave for itself), app.TelvaIp and the local time of now; a name
+// already taken gets "-2", "-3", ... before its extension. "" with path set
+// to the file written, or the message to show with BackupCaption.
+std::string BackUpModuleConfiguration(ModuleConnection& connection, const ModuleAppState& app,
+                                      std::time_t now, std::string& path);
