@@ -10,6 +10,7 @@
 #include "BlockMapping.h"
 #include "ChangeNotifications.h"
 #include "ItemIds.h"
+#include "LargestProject.h"
 #include "RackEditing.h"
 #include "RioConfigModel.h"
 
@@ -31,28 +32,6 @@ QApplication& App() {
     }
     static QApplication app(argc, argv);
     return app;
-}
-
-std::unique_ptr<RioConfigModel> LargestProject() {
-    auto model = std::make_unique<RioConfigModel>();
-    ClearModel(*model, nullptr);
-    NullNotifications none;
-    for (unsigned rack = 0; rack < RackCount; ++rack) {
-        for (unsigned group = 0; group < 4; ++group) {
-            AddRack(*model, rack, group, group, none);
-        }
-    }
-    for (unsigned bt = 0; bt < BtCount; ++bt) {
-        BtModRec& rec = model->Cfg.BtMod[bt];
-        std::snprintf(rec.Type, sizeof rec.Type, "AI8-VI");
-        rec.BtrLen = 1;
-        rec.BtwLen = 1;
-        rec.BtFlags = BtFlagPresent;
-    }
-    if (!MapAllUnassigned(*model, none).empty()) {
-        std::abort();
-    }
-    return model;
 }
 
 struct Fixture {
