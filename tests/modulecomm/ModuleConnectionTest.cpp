@@ -295,7 +295,8 @@ TEST(ModuleConnectionTest, APendingConnectThatNeverCompletesRunsOutItsBudget) {
 
 namespace {
 
-// The tests below use 127.0.11.2 .. 127.0.11.29; first octet in the top byte.
+// The tests below use 127.0.11.102 .. 127.0.11.109 (ModuleOperationsTest has
+// 127.0.11.2 .. 127.0.11.29); first octet in the top byte.
 constexpr std::uint32_t Block11(unsigned last) {
     return 0x7F000B00u | last;
 }
@@ -308,10 +309,10 @@ std::string Block11Text(unsigned last) {
 TEST(ModuleConnectionTest, AConnectGetsItsWholeLastStep) {
     // A connect under way is waited on for the step it was given, the last
     // one too: with a budget of one step the module's accept counts.
-    SimRunner sim(Block11Text(2), WithFaults({}));
+    SimRunner sim(Block11Text(102), WithFaults({}));
     ModuleConnection connection(ScannerModuleSetting);
-    EXPECT_EQ(connection.Connect(Block11(2), 500), "");
-    EXPECT_EQ(connection.ConnectedAddress(), Block11(2));
+    EXPECT_EQ(connection.Connect(Block11(102), 500), "");
+    EXPECT_EQ(connection.ConnectedAddress(), Block11(102));
     EXPECT_EQ(Bare(connection, CmdReadModuleInfo, ReplyBytesModuleInfo), "");
 }
 
@@ -321,7 +322,7 @@ TEST(ModuleConnectionTest, APendingConnectWaitsOutItsWholeBudget) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(ModulePort);
-    ::inet_pton(AF_INET, Block11Text(3).c_str(), &address.sin_addr);
+    ::inet_pton(AF_INET, Block11Text(103).c_str(), &address.sin_addr);
     ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(::listen(listener, 0), 0);
     std::vector<int> fillers;
@@ -334,7 +335,7 @@ TEST(ModuleConnectionTest, APendingConnectWaitsOutItsWholeBudget) {
 
     ModuleConnection connection(ScannerModuleSetting);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(connection.Connect(Block11(3), 1000),
+    EXPECT_EQ(connection.Connect(Block11(103), 1000),
               "TCP Connect Timeout, Error=Operation would block (10035)\r\n");
     // Two attempts 500 ms apart, and the second one's step waited out too.
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
@@ -352,12 +353,12 @@ TEST(ModuleConnectionTest, AReplyShorterThanItsRecordIsRefused) {
         const char* Text;
     };
     const Case cases[] = {
-        {4, CmdReadModuleInfo, 12, "ReadModuleInfo: Reply of 12 Bytes Too Short (Expected 60)"},
-        {5, CmdReadModuleInfo, 59, "ReadModuleInfo: Reply of 59 Bytes Too Short (Expected 60)"},
-        {6, CmdReadHeardDrops, 12, "ReadHeardDrops: Reply of 12 Bytes Too Short (Expected 266)"},
-        {7, CmdReadHeardDrops, 265, "ReadHeardDrops: Reply of 265 Bytes Too Short (Expected 266)"},
-        {8, CmdReadGlobalDiag, 12, "ReadGlobalDiag: Reply of 12 Bytes Too Short (Expected 324)"},
-        {9, CmdReadGlobalDiag, 100, "ReadGlobalDiag: Reply of 100 Bytes Too Short (Expected 324)"},
+        {104, CmdReadModuleInfo, 12, "ReadModuleInfo: Reply of 12 Bytes Too Short (Expected 60)"},
+        {105, CmdReadModuleInfo, 59, "ReadModuleInfo: Reply of 59 Bytes Too Short (Expected 60)"},
+        {106, CmdReadHeardDrops, 12, "ReadHeardDrops: Reply of 12 Bytes Too Short (Expected 266)"},
+        {107, CmdReadHeardDrops, 265, "ReadHeardDrops: Reply of 265 Bytes Too Short (Expected 266)"},
+        {108, CmdReadGlobalDiag, 12, "ReadGlobalDiag: Reply of 12 Bytes Too Short (Expected 324)"},
+        {109, CmdReadGlobalDiag, 100, "ReadGlobalDiag: Reply of 100 Bytes Too Short (Expected 324)"},
     };
     for (const Case& c : cases) {
         // The short reply's payload is all 0xEE, so a record taken from it would show.
