@@ -6,6 +6,7 @@
 // less.
 
 #include "Addressing.h"
+#include "BenchApplication.h"
 #include "BlockMapView.h"
 #include "BlockMapping.h"
 #include "ChangeNotifications.h"
@@ -14,7 +15,6 @@
 #include "RackEditing.h"
 #include "RioConfigModel.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -22,17 +22,6 @@
 #include <memory>
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "CorvaneBlockMapBench";
-    static char* argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM")) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    static QApplication app(argc, argv);
-    return app;
-}
 
 struct Fixture {
     Fixture() : model(LargestProject()), map(*model) {
@@ -47,7 +36,7 @@ struct Fixture {
 // Every row changes between the two states; the refresh and the paint that
 // shows it.
 void BM_RefreshEveryRowChanged(benchmark::State& state) {
-    App();
+    BenchApplication();
     Fixture fixture;
     NullNotifications none;
     bool mapped = true;
@@ -69,7 +58,7 @@ void BM_RefreshEveryRowChanged(benchmark::State& state) {
 BENCHMARK(BM_RefreshEveryRowChanged)->Unit(benchmark::kMillisecond);
 
 void BM_FullPicture(benchmark::State& state) {
-    App();
+    BenchApplication();
     Fixture fixture;
     for (auto _ : state) {
         benchmark::DoNotOptimize(fixture.map.FullPicture());
@@ -79,7 +68,7 @@ BENCHMARK(BM_FullPicture)->Unit(benchmark::kMillisecond);
 
 // One module's mapping cleared and made again: its two rows.
 void BM_RefreshOneModuleChanged(benchmark::State& state) {
-    App();
+    BenchApplication();
     Fixture fixture;
     const unsigned bt = BtIndex(30, 3, 1);
     const MapEntry entry = fixture.model->Cfg.BtMapTbl[bt];
@@ -106,7 +95,7 @@ BENCHMARK(BM_RefreshOneModuleChanged)->Unit(benchmark::kMillisecond);
 
 // The tree's current item moves from one rack to another.
 void BM_HighlightMoves(benchmark::State& state) {
-    App();
+    BenchApplication();
     Fixture fixture;
     unsigned rack = 0;
     for (auto _ : state) {

@@ -4,6 +4,7 @@
 // in an open tree (a Re-Map All, a Clear All Mappings) and is then shown.
 
 #include "Addressing.h"
+#include "BenchApplication.h"
 #include "BlockMapping.h"
 #include "ChangeNotifications.h"
 #include "IoView.h"
@@ -12,7 +13,6 @@
 
 #include "LargestProject.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -27,17 +27,6 @@ class NoOwner : public IoViewOwner {
     QWidget* MenuOwner() override { return nullptr; }
 };
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "CorvaneTreeBench";
-    static char* argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM")) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    static QApplication app(argc, argv);
-    return app;
-}
-
 struct Fixture {
     Fixture() : model(LargestProject()), view(*model, owner) {
         view.resize(800, 600);
@@ -50,7 +39,7 @@ struct Fixture {
 };
 
 void BM_RebuildTree(benchmark::State& state) {
-    App();
+    BenchApplication();
     Fixture fixture;
     for (auto _ : state) {
         fixture.view.RebuildTree();
@@ -60,7 +49,7 @@ void BM_RebuildTree(benchmark::State& state) {
 BENCHMARK(BM_RebuildTree)->Unit(benchmark::kMillisecond);
 
 void BM_RefreshTreeLabels(benchmark::State& state) {
-    App();
+    BenchApplication();
     Fixture fixture;
     fixture.view.RebuildTree();
     for (auto _ : state) {
@@ -72,7 +61,7 @@ BENCHMARK(BM_RefreshTreeLabels)->Unit(benchmark::kMillisecond);
 // Every rack and a dozen racks' partial racks open, every mapping cleared
 // or made again in turn, then relabelled and shown.
 void BM_RefreshTreeLabelsAllChanged(benchmark::State& state) {
-    App();
+    BenchApplication();
     Fixture fixture;
     fixture.view.RebuildTree();
     for (unsigned rack = 0; rack < RackCount; ++rack) {
@@ -102,7 +91,7 @@ BENCHMARK(BM_RefreshTreeLabelsAllChanged)->Unit(benchmark::kMillisecond);
 
 // The rebuild as the user sees it: items, then the layout and paint that follow.
 void BM_RebuildTreeAndPaint(benchmark::State& state) {
-    App();
+    BenchApplication();
     Fixture fixture;
     for (auto _ : state) {
         fixture.view.RebuildTree();

@@ -8,6 +8,7 @@
 // deletion of a dozen racks.
 
 #include "Addressing.h"
+#include "BenchApplication.h"
 #include "BlockMapping.h"
 #include "ChangeNotifications.h"
 #include "IoView.h"
@@ -17,7 +18,6 @@
 #include "RackEditing.h"
 #include "UndoHistory.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -38,17 +38,6 @@ class YesPrompter : public Prompter {
         return MsgAnswer::Yes;
     }
 };
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "CorvaneUndoBench";
-    static char* argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM")) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    static QApplication app(argc, argv);
-    return app;
-}
 
 struct Fixture {
     explicit Fixture(const std::string& kind)
@@ -106,7 +95,7 @@ struct Fixture {
 };
 
 void BM_UndoShown(benchmark::State& state, const char* kind) {
-    App();
+    BenchApplication();
     Fixture fixture(kind);
     for (auto _ : state) {
         fixture.history.Undo(*fixture.model, fixture.point);
@@ -122,7 +111,7 @@ BENCHMARK_CAPTURE(BM_UndoShown, whole, "whole")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_UndoShown, racks, "racks")->Unit(benchmark::kMillisecond);
 
 void BM_RedoShown(benchmark::State& state, const char* kind) {
-    App();
+    BenchApplication();
     Fixture fixture(kind);
     fixture.history.Undo(*fixture.model, fixture.point);
     fixture.Show(fixture.point);

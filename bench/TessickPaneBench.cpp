@@ -2,27 +2,16 @@
 // that changes every value of both panes (the first one after the start).
 // Goals: a whole-pane repaint under 5 ms, the first reading drawn under 10 ms.
 
+#include "BenchApplication.h"
 #include "BtScreen.h"
 #include "CBrmTextView.h"
 #include "GlobScreen.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "TessickPaneBench";
-    static char* argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM")) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    static QApplication app(argc, argv);
-    return app;
-}
-
 GlobalDiagRecord Busy(std::uint16_t seed) {
     GlobalDiagRecord r;
     std::memset(&r, 0, sizeof r);
@@ -39,7 +28,7 @@ GlobalDiagRecord Busy(std::uint16_t seed) {
 }
 
 void BM_WholePaneRepaint(benchmark::State& state) {
-    App();
+    BenchApplication();
     CBrmTextView view;
     PutBtStaticText(view);
     GlobalDiagRecord blank;
@@ -56,7 +45,7 @@ void BM_WholePaneRepaint(benchmark::State& state) {
 BENCHMARK(BM_WholePaneRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_ReadingThatChangesEverything(benchmark::State& state) {
-    App();
+    BenchApplication();
     CBrmTextView glob;
     CBrmTextView bt;
     PutGlobStaticText(glob);
