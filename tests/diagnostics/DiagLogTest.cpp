@@ -102,7 +102,7 @@ std::vector<Reading> ScriptedReadings() {
             {r5, At(10, 0, 0, 4, 500)}};
 }
 
-const std::string Expected = std::string(MODULECOMM_FIXTURES) + "/diag-log.expected.csv";
+const std::string Expected = std::string(DIAGNOSTICS_FIXTURES) + "/diag-log.expected.csv";
 
 std::string Header() {
     return std::string(DiagLogHeader());

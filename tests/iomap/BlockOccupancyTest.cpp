@@ -3,7 +3,7 @@
 // checked word by word against their mapping entries.
 
 #include "BlockOccupancy.h"
-#include "ModelFixture.h"
+#include "model/ModelFixture.h"
 
 #include <functional>
 #include <random>
