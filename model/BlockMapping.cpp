@@ -440,17 +440,6 @@ std::string RebuildDerivedTables(RioConfigModel& model, ChangeNotifications& not
     for (BtModRec& rec : model.Cfg.BtMod) {
         rec.Type[TypeChars - 1] = '\0';
     }
-    // Codes beyond the known ones all become the one unknown code the
-    // project file holds ("????", "????????"), so that what is taken over
-    // saves, reopens and downloads again as it stands.
-    if (model.Cfg.BaudCode > BaudUnknown) {
-        model.Cfg.BaudCode = BaudUnknown;
-    }
-    for (BtModRec& rec : model.Cfg.BtMod) {
-        if ((rec.BtFlags & BtFlagPresent) != 0 && rec.Mode > BtModeUnknown) {
-            rec.Mode = BtModeUnknown;
-        }
-    }
     std::memset(model.RackGrpMask, 0, sizeof model.RackGrpMask);
     std::memset(model.SegGrpMask, 0, sizeof model.SegGrpMask);
     std::memset(model.InpUsed, 0, sizeof model.InpUsed);

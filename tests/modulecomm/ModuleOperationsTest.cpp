@@ -1,10 +1,12 @@
 // Download, upload and auto-configuration against telva-sim, each test on
-// its own address (127.0.0.50 .. 127.0.0.79, and 127.0.11.2 .. 127.0.11.29).
+// its own address (127.0.0.50 .. 127.0.0.79, 127.0.11.2 .. 127.0.11.29 and
+// 127.0.22.1 .. 127.0.22.19).
 #include "ModuleOperations.h"
 #include "BlockMapping.h"
 #include "BtModTemplate.h"
 #include "CModCfgDlg.h"
 #include "CfgPacking.h"
+#include "CodeTexts.h"
 #include "ProjectFileReader.h"
 #include "ProjectFileWriter.h"
 #include "ProjectSaveCheck.h"
@@ -620,26 +622,56 @@ TEST_F(ModuleOperationsTest, ASecondDownloadAfterEditsIsAcceptedAndReadsBackByte
     }
 }
 
-TEST_F(ModuleOperationsTest, AnUploadKeepsUnknownCodesAsThreeAndSavesReopensAndDownloadsThem) {
-    SimRunner sim(Block11Text(7), Module());
+namespace {
+
+// 127.0.22.n, first octet in the top byte.
+constexpr std::uint32_t Block22(unsigned last) {
+    return 0x7F001600u | last;
+}
+std::string Block22Text(unsigned last) {
+    return "127.0.22." + std::to_string(last);
+}
+
+// Offsets in the module's image, from its layout: 32-byte BT module records
+// from 0 (Mode at 19, BtFlags at 28), the baud code at 36794.
+constexpr std::size_t BaudByte = 36794;
+constexpr std::size_t ModeByte(unsigned bt) {
+    return bt * 32 + 19;
+}
+
+} // namespace
+
+TEST_F(ModuleOperationsTest, AModuleThatSentUnknownCodesGetsThemBackAndTheFileReadsThemAsThree) {
+    SimRunner sim(Block22Text(1), Module());
     LoadProject(ThreeAutoModules, true);
     ASSERT_EQ(PackCfgData(*model), "");
-    model->Cfg.BaudCode = 7;
-    model->Cfg.BtMod[Ai8Slot].Mode = 200; // no longer packed: its words stay unread
-    model->Cfg.BtMod[Ao4Slot].Mode = 3;
-    std::memcpy(sim.Module().Image.data(), &model->Cfg, sizeof(RioCfg));
-    StampImage(sim.Module().Image);
+    std::vector<std::uint8_t>& stored = sim.Module().Image;
+    std::memcpy(stored.data(), &model->Cfg, sizeof(RioCfg));
+    // The module's own codes: baud 7, modes 9 and 3.
+    stored[BaudByte] = 7;
+    stored[ModeByte(Ai8Slot)] = 9; // no longer packed: its words stay unread
+    stored[ModeByte(Ao4Slot)] = 3;
+    StampImage(stored);
     ClearModel(*model, nullptr);
 
-    app.TelvaIp = Block11(7);
+    app.TelvaIp = Block22(1);
     auto context = Context();
     UploadConfiguration(context);
     ASSERT_EQ(prompter.Boxes, std::vector<RecordedBox>{});
-    EXPECT_EQ(model->Cfg.BaudCode, BaudUnknown);
-    EXPECT_EQ(model->Cfg.BtMod[Ai8Slot].Mode, BtModeUnknown);
-    EXPECT_EQ(model->Cfg.BtMod[Ao4Slot].Mode, BtModeUnknown);
+    EXPECT_EQ(std::memcmp(&model->Cfg, stored.data(), sizeof(RioCfg)), 0);
+    EXPECT_STREQ(BaudText(model->Cfg.BaudCode), "????");
+    EXPECT_STREQ(ModeText(model->Cfg.BtMod[Ai8Slot].Mode), "????????");
 
-    // Saved and reopened, the project is the one uploaded...
+    // Sent back with no save in between: the codes as the module sent them.
+    std::fill(stored.begin(), stored.end(), 0);
+    DownloadConfiguration(context);
+    ASSERT_EQ(prompter.Boxes, std::vector<RecordedBox>{});
+    EXPECT_EQ(ImageSum(stored), 0u);
+    EXPECT_EQ(stored[BaudByte], 7);
+    EXPECT_EQ(stored[ModeByte(Ai8Slot)], 9);
+    EXPECT_EQ(stored[ModeByte(Ao4Slot)], 3);
+
+    // The project file holds "????" and "????????" alone, which read back as 3.
     ASSERT_EQ(ProjectSaveRefusal(*model), "");
     std::ostringstream file;
     WriteProjectFile(*model, file);
@@ -648,17 +680,13 @@ TEST_F(ModuleOperationsTest, AnUploadKeepsUnknownCodesAsThreeAndSavesReopensAndD
     ProjectReadError error;
     ASSERT_TRUE(ParseProjectStream(*reopened, in, error)) << error.Text;
     EXPECT_EQ(ProjectDifference(*reopened, *model), "");
-
-    // ...and downloads again with the codes as they now stand.
-    std::swap(model, reopened);
+    *model = *reopened;
     DownloadConfiguration(context);
     EXPECT_EQ(prompter.Boxes, std::vector<RecordedBox>{});
-    EXPECT_EQ(ImageSum(sim.Module().Image), 0u);
-    RioCfg stored;
-    std::memcpy(&stored, sim.Module().Image.data(), sizeof stored);
-    EXPECT_EQ(stored.BaudCode, BaudUnknown);
-    EXPECT_EQ(stored.BtMod[Ai8Slot].Mode, BtModeUnknown);
-    EXPECT_EQ(stored.BtMod[Ao4Slot].Mode, BtModeUnknown);
+    EXPECT_EQ(ImageSum(stored), 0u);
+    EXPECT_EQ(stored[BaudByte], 3);
+    EXPECT_EQ(stored[ModeByte(Ai8Slot)], 3);
+    EXPECT_EQ(stored[ModeByte(Ao4Slot)], 3);
 }
 
 // However the scan ends, its progress ends once, before any message of the
