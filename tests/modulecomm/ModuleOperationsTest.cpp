@@ -15,6 +15,7 @@
 #include "SimRunner.h"
 #include "support/ModelInvariants.h"
 #include "support/ProjectDifference.h"
+#include "support/ProjectFileGaps.h"
 #include "support/RecordingShell.h"
 
 #include <gtest/gtest.h>
@@ -687,6 +688,66 @@ TEST_F(ModuleOperationsTest, AModuleThatSentUnknownCodesGetsThemBackAndTheFileRe
     EXPECT_EQ(stored[BaudByte], 3);
     EXPECT_EQ(stored[ModeByte(Ai8Slot)], 3);
     EXPECT_EQ(stored[ModeByte(Ao4Slot)], 3);
+}
+
+TEST_F(ModuleOperationsTest, ADownloadSendsCfgForceAndADeletedModulesRecordAsTheProjectHoldsThem) {
+    SimRunner sim(Block22Text(2), Module());
+    LoadProject(ThreeAutoModules, true);
+    app.TelvaIp = Block22(2);
+    auto context = Context();
+    DownloadConfiguration(context); // packs AI8-VI at 0, TC8 at 21, AO4-VI at 24
+    ASSERT_EQ(prompter.Boxes, std::vector<RecordedBox>{});
+
+    // AO4-VI, whose template has CfgForce, to Manual: no configuration words.
+    EditModule(*model, Ao4Slot, prompter, notify, [](CModCfgDlg& dlg, BtModTemplate& tpl) {
+        ModCfgChooseMode(dlg, RadioManual, tpl);
+    });
+    constexpr unsigned Tc8Slot = 1 * 16 + 4 * 2;
+    const MapEntry tc8Map = model->Cfg.BtMapTbl[Tc8Slot];
+    prompter.Script({MsgAnswer::Yes});
+    DeleteBtModule(*model, Tc8Slot, prompter, notify);
+    NullNotifications quiet;
+    ASSERT_EQ(MapAllUnassigned(*model, quiet), "");
+    auto before = std::make_unique<RioConfigModel>(*model);
+
+    prompter.Boxes.clear();
+    DownloadConfiguration(context);
+    ASSERT_EQ(prompter.Boxes, std::vector<RecordedBox>{});
+    const std::vector<std::uint8_t>& stored = sim.Module().Image;
+    EXPECT_EQ(ImageSum(stored), 0u);
+    // The two records as the module must hold them, from the record's layout.
+    const std::uint8_t ao4[32] = {
+        'A',  'O', '4', '-', 'V', 'I', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // Type
+        1,    14,  0,   0, // BtrLen, BtwLen, CfgLen, Manual
+        24,   0,           // CfgDataOfs, as the first download left it
+        100,  0,   100, 0, // BtrTme, BtwTme
+        0,    0,           // reserved
+        0x0C, 0,   0,   0, // BtFlags: present, CfgForce
+    };
+    const std::uint8_t tc8[32] = {
+        'T', 'C', '8', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // Type
+        10,  0,   3,   2,                                     // BtrLen, BtwLen, CfgLen, Auto
+        21,  0,           // CfgDataOfs, as the first download left it
+        100, 0,   100, 0, // BtrTme, BtwTme
+        0,   0,           // reserved
+        0,   0,   0,   0, // BtFlags: deleted
+    };
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin() + Ao4Slot * 32,
+                                        stored.begin() + Ao4Slot * 32 + 32),
+              std::vector<std::uint8_t>(ao4, ao4 + 32));
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin() + Tc8Slot * 32,
+                                        stored.begin() + Tc8Slot * 32 + 32),
+              std::vector<std::uint8_t>(tc8, tc8 + 32));
+    // Its map entry: both directions unmapped, the offsets as the delete left them.
+    const std::size_t map = 32256 + Tc8Slot * 4;
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin() + map, stored.begin() + map + 4),
+              (std::vector<std::uint8_t>{0xFF, tc8Map.InpOfs, 0xFF, tc8Map.OutOfs}));
+
+    // The download filled in the packed words alone: AI8-VI's 21 are all that is left.
+    EXPECT_EQ(model->Cfg.CfgWordCount, 21);
+    EvenOutProjectFileGaps(model->Cfg, GapSet::RefilledByDownload);
+    EvenOutProjectFileGaps(before->Cfg, GapSet::RefilledByDownload);
+    EXPECT_EQ(std::memcmp(model.get(), before.get(), sizeof *model), 0);
 }
 
 // However the scan ends, its progress ends once, before any message of the

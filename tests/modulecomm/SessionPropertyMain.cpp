@@ -5,11 +5,13 @@
 // downloads to telva-sim and uploads back in between, all on the one model
 // the program keeps; now and then the module's image holds baud and mode
 // codes this tool never sets, as another firmware's may. After every step
-// the model keeps its invariants. After every download the module's image
-// sums to 0 and equals the image of a fresh model read from the project as
-// it would be saved, but for what a project file cannot carry (the one list
-// of support/ProjectFileGaps.h); after every upload the project holds the
-// module's image byte for byte.
+// the model keeps its invariants. After every download the project has
+// changed in nothing but what a download fills in (and the name the check
+// gives an unnamed project), and the module's image sums to 0, equals the
+// project's byte for byte, and equals the image of a fresh model read from
+// the project as it would be saved but for what a project file cannot carry
+// (the one list of support/ProjectFileGaps.h); after every upload the
+// project holds the module's image byte for byte.
 // Prints the seed; on a failure, the steps that led to it. Exits 1 then.
 //
 //   session_property [--steps N] [--seed S] [--address 127.0.11.N]
@@ -384,6 +386,7 @@ class Session {
     std::string Download(ModuleOperationContext& context, SimModule& module) {
         Log("download");
         const bool mapped = CheckAllMapped(*model_).empty();
+        *before_ = *model_;
         DownloadConfiguration(context);
         if (!mapped) {
             return prompter_.Shown.size() == 1 && Shown("Check Scheduled Addresses: ")
@@ -397,6 +400,15 @@ class Session {
         const std::vector<std::uint8_t>& image = module.Image;
         if (ImageSum(image) != 0) {
             return "the module's image does not sum to 0";
+        }
+        std::string failure = WhatTheDownloadChanged();
+        if (!failure.empty()) {
+            return "the download changed the project's " + failure;
+        }
+        std::memcpy(received_.get(), image.data(), RioCfgBytes);
+        failure = ImageDifference(*received_, model_->Cfg);
+        if (!failure.empty()) {
+            return "the module's image differs from the project's in " + failure;
         }
         std::string refusal = ProjectSaveRefusal(*model_);
         if (!refusal.empty()) {
@@ -416,21 +428,37 @@ class Session {
             return "the reopened project does not pack: " + packed;
         }
         StampRioCfg(fresh_->Cfg);
-        std::memcpy(received_.get(), image.data(), RioCfgBytes);
         EvenOutProjectFileGaps(*received_, GapSet::OfPackedImages);
         EvenOutProjectFileGaps(fresh_->Cfg, GapSet::OfPackedImages);
-        return ImageDifference(*received_, fresh_->Cfg, "the reopened project's");
+        failure = ImageDifference(*received_, fresh_->Cfg);
+        return failure.empty()
+                   ? ""
+                   : "the module's image differs from the reopened project's in " + failure;
     }
 
-    // "" or the first item in which the module's image differs from the other.
-    static std::string ImageDifference(const RioCfg& module, const RioCfg& other,
-                                       const std::string& whose) {
-        const auto* a = reinterpret_cast<const std::uint8_t*>(&module);
-        const auto* b = reinterpret_cast<const std::uint8_t*>(&other);
+    // A download fills in the packed words, their offsets and count and the
+    // check fields, and the check names an unnamed project after the
+    // module; "" when it changed nothing else, else the first item.
+    std::string WhatTheDownloadChanged() {
+        if (before_->Cfg.TelvaName[0] == '\0') {
+            std::memcpy(before_->Cfg.TelvaName, model_->Cfg.TelvaName, NameChars);
+        }
+        if (std::memcmp(before_->CfgDataTbl, model_->CfgDataTbl, sizeof model_->CfgDataTbl) != 0) {
+            return "configuration words";
+        }
+        *received_ = model_->Cfg;
+        EvenOutProjectFileGaps(*received_, GapSet::RefilledByDownload);
+        EvenOutProjectFileGaps(before_->Cfg, GapSet::RefilledByDownload);
+        return ImageDifference(before_->Cfg, *received_);
+    }
+
+    // "" or the first item in which the images differ, with its byte.
+    static std::string ImageDifference(const RioCfg& a, const RioCfg& b) {
+        const auto* x = reinterpret_cast<const std::uint8_t*>(&a);
+        const auto* y = reinterpret_cast<const std::uint8_t*>(&b);
         for (std::size_t at = 0; at < RioCfgBytes; ++at) {
-            if (a[at] != b[at]) {
-                return "the module's image differs from " + whose + " in " +
-                       ImageItemText(module, at) + " (byte " + std::to_string(at) + ")";
+            if (x[at] != y[at]) {
+                return ImageItemText(a, at) + " (byte " + std::to_string(at) + ")";
             }
         }
         return "";
@@ -474,12 +502,16 @@ class Session {
             return "the upload showed " + prompter_.Shown.front();
         }
         std::memcpy(received_.get(), module.Image.data(), RioCfgBytes);
-        return ImageDifference(*received_, model_->Cfg, "the uploaded project's");
+        std::string failure = ImageDifference(*received_, model_->Cfg);
+        return failure.empty()
+                   ? ""
+                   : "the module's image differs from the uploaded project's in " + failure;
     }
 
     std::mt19937 rng_;
     std::unique_ptr<RioConfigModel> model_;
     std::unique_ptr<RioConfigModel> fresh_;
+    std::unique_ptr<RioConfigModel> before_ = MakeEmptyModel();
     std::unique_ptr<RioCfg> received_ = std::make_unique<RioCfg>();
     std::unique_ptr<BtModTemplate> tpl_;
     ModuleConnection connection_{ScannerModuleSetting};
