@@ -200,6 +200,11 @@ std::string RebuildRackGroups(RioConfigModel& model, unsigned rack) {
     return "";
 }
 
+void Unmap(MapEntry& entry) {
+    entry.InpBlk = NotMapped;
+    entry.OutBlk = NotMapped;
+}
+
 std::string BtWho(unsigned i) {
     return BtLocationText(i);
 }
@@ -440,17 +445,6 @@ std::string RebuildDerivedTables(RioConfigModel& model, ChangeNotifications& not
     for (BtModRec& rec : model.Cfg.BtMod) {
         rec.Type[TypeChars - 1] = '\0';
     }
-    // Codes beyond the known ones all become the one unknown code the
-    // project file holds ("????", "????????"), so that what is taken over
-    // saves, reopens and downloads again as it stands.
-    if (model.Cfg.BaudCode > BaudUnknown) {
-        model.Cfg.BaudCode = BaudUnknown;
-    }
-    for (BtModRec& rec : model.Cfg.BtMod) {
-        if ((rec.BtFlags & BtFlagPresent) != 0 && rec.Mode > BtModeUnknown) {
-            rec.Mode = BtModeUnknown;
-        }
-    }
     std::memset(model.RackGrpMask, 0, sizeof model.RackGrpMask);
     std::memset(model.SegGrpMask, 0, sizeof model.SegGrpMask);
     std::memset(model.InpUsed, 0, sizeof model.InpUsed);
@@ -463,11 +457,13 @@ std::string RebuildDerivedTables(RioConfigModel& model, ChangeNotifications& not
         }
     }
     // Entries of items that do not exist mean nothing and would hold words no
-    // one could free: they are dropped rather than marked.
+    // one could free: they are unmapped rather than marked. Their offsets
+    // stay, as they stay wherever the tool itself unmaps, so that an image
+    // the tool sent comes back byte for byte.
     for (unsigned r = 0; r < RackCount; ++r) {
         MapEntry& entry = model.Cfg.RackMapTbl[r];
         if (model.RackGrpMask[r] == 0) {
-            std::memset(&entry, NotMapped, sizeof entry);
+            Unmap(entry);
             continue;
         }
         std::string err =
@@ -498,7 +494,7 @@ std::string RebuildDerivedTables(RioConfigModel& model, ChangeNotifications& not
     }
     for (unsigned i = 0; i < BtCount; ++i) {
         if (!IsBtPresent(model, i)) {
-            std::memset(&model.Cfg.BtMapTbl[i], NotMapped, sizeof(MapEntry));
+            Unmap(model.Cfg.BtMapTbl[i]);
         }
     }
     return "";

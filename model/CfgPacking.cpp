@@ -10,51 +10,6 @@ bool IsPacked(const BtModRec& rec) {
     return (rec.BtFlags & BtFlagPresent) != 0 && rec.Mode == BtModeAuto;
 }
 
-void ClearAfterText(char* field, std::size_t width) {
-    const std::size_t length = strnlen(field, width);
-    std::memset(field + length, 0, width - length);
-}
-
-void ClearUnmappedOffsets(MapEntry& entry) {
-    if (entry.InpBlk == NotMapped) {
-        entry.InpOfs = NotMapped;
-    }
-    if (entry.OutBlk == NotMapped) {
-        entry.OutOfs = NotMapped;
-    }
-}
-
-// The module gets the project and nothing else: the image a project file
-// read back would give. Without this a deleted module's record, the offset
-// of a map entry cleared long ago or the words of a longer earlier pack
-// would travel too, and the pool beyond CfgWordCount, which the module never
-// receives, would still be summed into CfgSum. Reserved fields and unused
-// flag bits taken over from a module stay as they came.
-void ClearWhatTheProjectDoesNotHold(RioCfg& cfg, unsigned packedWords) {
-    for (unsigned i = 0; i < BtCount; ++i) {
-        BtModRec& rec = cfg.BtMod[i];
-        ClearUnmappedOffsets(cfg.BtMapTbl[i]);
-        if ((rec.BtFlags & BtFlagPresent) == 0) {
-            rec = BtModRec{};
-            continue;
-        }
-        ClearAfterText(rec.Type, TypeChars);
-        if (!IsPacked(rec)) {
-            rec.CfgDataOfs = 0;
-        }
-        // The project file keeps CfgForce only with configuration words.
-        if (rec.CfgLen == 0) {
-            rec.BtFlags &= ~BtFlagCfgForce;
-        }
-    }
-    for (MapEntry& entry : cfg.RackMapTbl) {
-        ClearUnmappedOffsets(entry);
-    }
-    ClearAfterText(cfg.TelvaName, NameChars);
-    std::memset(&cfg.PackedCfgData[packedWords], 0,
-                (PackedCfgWords - packedWords) * sizeof(std::uint16_t));
-}
-
 } // namespace
 
 std::string PackCfgData(RioConfigModel& model) {
@@ -85,7 +40,10 @@ std::string PackCfgData(RioConfigModel& model) {
         next += len;
     }
     cfg.CfgWordCount = static_cast<std::uint16_t>(next);
-    ClearWhatTheProjectDoesNotHold(cfg, next);
+    // The module receives only the words up to CfgWordCount, but CfgSum sums
+    // the whole pool: the words of a longer earlier pack must not stay
+    // behind, or the module would find the checksum wrong.
+    std::memset(&cfg.PackedCfgData[next], 0, (PackedCfgWords - next) * sizeof(std::uint16_t));
     return "";
 }
 

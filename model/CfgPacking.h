@@ -7,12 +7,11 @@
 #include <string>
 
 // Packs, in BtIndex order, the first CfgLen words of every present Auto-mode
-// module; sets their CfgDataOfs and CfgWordCount. The image is left as the
-// project defines it, whatever earlier edits left behind: the pool zero
-// beyond the packed words, empty slots zero, unmapped directions FF FF,
-// texts zero after their end, no offset on a module that was not packed and
-// no CfgForce on a module without configuration words. Returns an error
-// text and changes nothing when the words do not fit the 32768-word pool.
+// module; sets their CfgDataOfs and CfgWordCount and zeroes the pool beyond
+// the packed words. Nothing else changes: the project goes to the module as
+// it stands, CfgForce, unknown codes and what a deleted module left in its
+// slot included. Returns an error text and changes nothing when the words
+// do not fit the 32768-word pool.
 std::string PackCfgData(RioConfigModel& model);
 
 // The reverse, after an image was read from the module; the rows of modules

@@ -64,8 +64,8 @@ static_assert(sizeof(MapEntry) == 4);
 inline constexpr std::uint8_t BtModeManual = 0;
 inline constexpr std::uint8_t BtModeSemiAuto = 1;
 inline constexpr std::uint8_t BtModeAuto = 2;
-// Any other mode a module reports is kept as this one code, the one a
-// project file can hold ("????????").
+// The one unknown mode a project file holds ("????????"). A module may
+// report any other code; the project keeps it as it came and sends it back.
 inline constexpr std::uint8_t BtModeUnknown = 3;
 inline constexpr std::uint8_t BaudUnknown = 3; // likewise for baud codes ("????")
 

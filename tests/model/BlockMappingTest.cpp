@@ -295,17 +295,31 @@ TEST_F(RebuildDerived, RebuildsMasksAndOccupancyFromTheImage) {
     RackMap(5) = {1, 20, 2, 30};
     DefineBt(BtIndex(5, 6, 1), 3, 4);
     BtMap(BtIndex(5, 6, 1)) = {1, 0, 2, 0};
-    BtMap(BtIndex(9, 0, 0)) = {3, 0, 3, 0}; // no module there: dropped
-    RackMap(9) = {4, 0, 4, 0};              // no rack there: dropped
+    BtMap(BtIndex(9, 0, 0)) = {3, 7, 3, 9}; // no module there: unmapped
+    RackMap(9) = {4, 5, 4, 6};              // no rack there: unmapped
     m().Cfg.Reserved2 = 0xDEADBEEF;
     ASSERT_EQ(Rebuild(), "");
     EXPECT_EQ(m().RackGrpMask[5], 0xFF);
     EXPECT_EQ(m().SegGrpMask[SegIndex(5, 2)], 0xF0);
     EXPECT_EQ(m().Cfg.Reserved2, 0u);
-    EXPECT_TRUE(IsUnmapped(BtMap(BtIndex(9, 0, 0))));
-    EXPECT_TRUE(IsUnmapped(RackMap(9)));
+    // Unmapped as the tool unmaps: the block bytes only.
+    EXPECT_EQ(std::memcmp(&BtMap(BtIndex(9, 0, 0)), "\xFF\x07\xFF\x09", 4), 0);
+    EXPECT_EQ(std::memcmp(&RackMap(9), "\xFF\x05\xFF\x06", 4), 0);
     EXPECT_EQ(notify.Calls, std::vector<std::string>{"MarkModified"});
     ExpectInvariants();
+}
+
+TEST_F(RebuildDerived, KeepsCodesBeyondTheKnownOnesAsTheModuleSentThem) {
+    m().Cfg.RackTbl[0] = 0x83;
+    DefineBt(0, 1, 1);
+    DefineBt(1, 1, 1);
+    m().Cfg.BaudCode = 7;
+    m().Cfg.BtMod[0].Mode = 9;
+    m().Cfg.BtMod[1].Mode = 255;
+    ASSERT_EQ(Rebuild(), "");
+    EXPECT_EQ(m().Cfg.BaudCode, 7);
+    EXPECT_EQ(m().Cfg.BtMod[0].Mode, 9);
+    EXPECT_EQ(m().Cfg.BtMod[1].Mode, 255);
 }
 
 TEST_F(RebuildDerived, CutsNamesThatFillTheirWholeField) {

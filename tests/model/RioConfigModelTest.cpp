@@ -3,6 +3,7 @@
 #include "CfgPacking.h"
 #include "CodeTexts.h"
 #include "support/ModelInvariants.h"
+#include "support/ProjectFileGaps.h"
 #include "support/RecordingShell.h"
 
 #include <cstring>
@@ -181,11 +182,60 @@ void AddModules(RioConfigModel& m, std::initializer_list<ModuleShape> modules) {
 
 } // namespace
 
-TEST(CfgPacking, ASecondPackAfterEditsGivesTheImageOfTheEditedProjectAlone) {
+TEST(CfgPacking, FillsTheWordsTheirOffsetsAndCountAndChangesNothingElse) {
+    // What earlier edits and a module left: a deleted module's record, a
+    // Manual module with CfgForce and no words, a SemiAuto module with the
+    // offset of an earlier pack, unknown codes, an unmapped direction's
+    // offset, bytes after a type's end, reserved bits, and a longer pool.
+    auto model = MakeEmptyModel();
+    RioCfg& cfg = model->Cfg;
+    DefineModule(*model, 17, BtModeAuto, 2);
+    DefineModule(*model, 18, BtModeManual, 0);
+    cfg.BtMod[18].BtFlags |= BtFlagCfgForce;
+    DefineModule(*model, 19, BtModeSemiAuto, 3);
+    cfg.BtMod[19].CfgDataOfs = 12;
+    DefineModule(*model, 20, 9, 4);
+    cfg.BtMod[20].CfgDataOfs = 7;
+    DefineModule(*model, 21, BtModeAuto, 1);
+    std::memcpy(cfg.BtMod[21].Type, "TC8\0-VI", 8);
+    cfg.BtMod[21].Reserved = 0x5A5A;
+    cfg.BtMod[21].BtFlags |= 0x100;
+    DefineModule(*model, 33, BtModeAuto, 3);
+    std::strcpy(cfg.BtMod[33].Type, "TC8");
+    cfg.BtMod[33].BtrLen = 10;
+    cfg.BtMod[33].CfgDataOfs = 40;
+    cfg.BtMod[33].BtFlags = 0; // deleted
+    cfg.BtMapTbl[33] = MapEntry{NotMapped, 30, NotMapped, 4};
+    cfg.BaudCode = 7;
+    cfg.Reserved1 = 1;
+    cfg.CfgWordCount = 9;
+    for (unsigned w = 0; w < 50; ++w) {
+        cfg.PackedCfgData[w] = 0xEEEE;
+    }
+
+    auto expected = std::make_unique<RioConfigModel>(*model);
+    // Modules 17 and 21, the only present ones in Auto mode, in BtIndex order.
+    expected->Cfg.BtMod[17].CfgDataOfs = 0;
+    expected->Cfg.BtMod[21].CfgDataOfs = 2;
+    expected->Cfg.CfgWordCount = 3;
+    std::memset(expected->Cfg.PackedCfgData, 0, sizeof expected->Cfg.PackedCfgData);
+    expected->Cfg.PackedCfgData[0] = 1700;
+    expected->Cfg.PackedCfgData[1] = 1701;
+    expected->Cfg.PackedCfgData[2] = 2100;
+
+    ASSERT_EQ(PackCfgData(*model), "");
+    EXPECT_EQ(std::memcmp(model.get(), expected.get(), sizeof *model), 0);
+    EXPECT_EQ(cfg.BtMod[18].BtFlags, BtFlagPresent | BtFlagCfgForce);
+    EXPECT_EQ(cfg.BtMod[33].BtrLen, 10);
+}
+
+TEST(CfgPacking, ASecondPackAfterEditsGivesTheImageOfTheEditedProjectBuiltAfresh) {
     // Each edit leaves behind what its command leaves: a deleted module keeps
     // its record and offsets, a mode switch the earlier CfgDataOfs, a type
     // taken over from a module the bytes after its end. The image packed
-    // afterwards must be the one of the edited project built afresh.
+    // afterwards holds the words of the edited project alone, the pool zero
+    // beyond them, and equals the image of that project built afresh in all
+    // a project file carries.
     const std::initializer_list<ModuleShape> before = {
         {17, BtModeAuto, 4, BtFlagCfgForce}, {40, BtModeAuto, 3, 0}, {50, BtModeAuto, 2, 0}};
     struct Case {
@@ -258,6 +308,8 @@ TEST(CfgPacking, ASecondPackAfterEditsGivesTheImageOfTheEditedProjectAlone) {
         for (unsigned w = cfg.CfgWordCount; w < PackedCfgWords; ++w) {
             ASSERT_EQ(cfg.PackedCfgData[w], 0) << c.what << ": pool word " << w;
         }
+        EvenOutProjectFileGaps(edited->Cfg, GapSet::OfPackedImages);
+        EvenOutProjectFileGaps(fresh->Cfg, GapSet::OfPackedImages);
         EXPECT_EQ(std::memcmp(&edited->Cfg, &fresh->Cfg, sizeof(RioCfg)), 0) << c.what;
     }
 }

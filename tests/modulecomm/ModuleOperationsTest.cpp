@@ -1,10 +1,12 @@
 // Download, upload and auto-configuration against telva-sim, each test on
-// its own address (127.0.0.50 .. 127.0.0.79, and 127.0.11.2 .. 127.0.11.29).
+// its own address (127.0.0.50 .. 127.0.0.79, 127.0.11.2 .. 127.0.11.29 and
+// 127.0.22.1 .. 127.0.22.19).
 #include "ModuleOperations.h"
 #include "BlockMapping.h"
 #include "BtModTemplate.h"
 #include "CModCfgDlg.h"
 #include "CfgPacking.h"
+#include "CodeTexts.h"
 #include "ProjectFileReader.h"
 #include "ProjectFileWriter.h"
 #include "ProjectSaveCheck.h"
@@ -13,6 +15,7 @@
 #include "SimRunner.h"
 #include "support/ModelInvariants.h"
 #include "support/ProjectDifference.h"
+#include "support/ProjectFileGaps.h"
 #include "support/RecordingShell.h"
 
 #include <gtest/gtest.h>
@@ -620,26 +623,56 @@ TEST_F(ModuleOperationsTest, ASecondDownloadAfterEditsIsAcceptedAndReadsBackByte
     }
 }
 
-TEST_F(ModuleOperationsTest, AnUploadKeepsUnknownCodesAsThreeAndSavesReopensAndDownloadsThem) {
-    SimRunner sim(Block11Text(7), Module());
+namespace {
+
+// 127.0.22.n, first octet in the top byte.
+constexpr std::uint32_t Block22(unsigned last) {
+    return 0x7F001600u | last;
+}
+std::string Block22Text(unsigned last) {
+    return "127.0.22." + std::to_string(last);
+}
+
+// Offsets in the module's image, from its layout: 32-byte BT module records
+// from 0 (Mode at 19, BtFlags at 28), the baud code at 36794.
+constexpr std::size_t BaudByte = 36794;
+constexpr std::size_t ModeByte(unsigned bt) {
+    return bt * 32 + 19;
+}
+
+} // namespace
+
+TEST_F(ModuleOperationsTest, AModuleThatSentUnknownCodesGetsThemBackAndTheFileReadsThemAsThree) {
+    SimRunner sim(Block22Text(1), Module());
     LoadProject(ThreeAutoModules, true);
     ASSERT_EQ(PackCfgData(*model), "");
-    model->Cfg.BaudCode = 7;
-    model->Cfg.BtMod[Ai8Slot].Mode = 200; // no longer packed: its words stay unread
-    model->Cfg.BtMod[Ao4Slot].Mode = 3;
-    std::memcpy(sim.Module().Image.data(), &model->Cfg, sizeof(RioCfg));
-    StampImage(sim.Module().Image);
+    std::vector<std::uint8_t>& stored = sim.Module().Image;
+    std::memcpy(stored.data(), &model->Cfg, sizeof(RioCfg));
+    // The module's own codes: baud 7, modes 9 and 3.
+    stored[BaudByte] = 7;
+    stored[ModeByte(Ai8Slot)] = 9; // no longer packed: its words stay unread
+    stored[ModeByte(Ao4Slot)] = 3;
+    StampImage(stored);
     ClearModel(*model, nullptr);
 
-    app.TelvaIp = Block11(7);
+    app.TelvaIp = Block22(1);
     auto context = Context();
     UploadConfiguration(context);
     ASSERT_EQ(prompter.Boxes, std::vector<RecordedBox>{});
-    EXPECT_EQ(model->Cfg.BaudCode, BaudUnknown);
-    EXPECT_EQ(model->Cfg.BtMod[Ai8Slot].Mode, BtModeUnknown);
-    EXPECT_EQ(model->Cfg.BtMod[Ao4Slot].Mode, BtModeUnknown);
+    EXPECT_EQ(std::memcmp(&model->Cfg, stored.data(), sizeof(RioCfg)), 0);
+    EXPECT_STREQ(BaudText(model->Cfg.BaudCode), "????");
+    EXPECT_STREQ(ModeText(model->Cfg.BtMod[Ai8Slot].Mode), "????????");
 
-    // Saved and reopened, the project is the one uploaded...
+    // Sent back with no save in between: the codes as the module sent them.
+    std::fill(stored.begin(), stored.end(), 0);
+    DownloadConfiguration(context);
+    ASSERT_EQ(prompter.Boxes, std::vector<RecordedBox>{});
+    EXPECT_EQ(ImageSum(stored), 0u);
+    EXPECT_EQ(stored[BaudByte], 7);
+    EXPECT_EQ(stored[ModeByte(Ai8Slot)], 9);
+    EXPECT_EQ(stored[ModeByte(Ao4Slot)], 3);
+
+    // The project file holds "????" and "????????" alone, which read back as 3.
     ASSERT_EQ(ProjectSaveRefusal(*model), "");
     std::ostringstream file;
     WriteProjectFile(*model, file);
@@ -648,17 +681,73 @@ TEST_F(ModuleOperationsTest, AnUploadKeepsUnknownCodesAsThreeAndSavesReopensAndD
     ProjectReadError error;
     ASSERT_TRUE(ParseProjectStream(*reopened, in, error)) << error.Text;
     EXPECT_EQ(ProjectDifference(*reopened, *model), "");
-
-    // ...and downloads again with the codes as they now stand.
-    std::swap(model, reopened);
+    *model = *reopened;
     DownloadConfiguration(context);
     EXPECT_EQ(prompter.Boxes, std::vector<RecordedBox>{});
-    EXPECT_EQ(ImageSum(sim.Module().Image), 0u);
-    RioCfg stored;
-    std::memcpy(&stored, sim.Module().Image.data(), sizeof stored);
-    EXPECT_EQ(stored.BaudCode, BaudUnknown);
-    EXPECT_EQ(stored.BtMod[Ai8Slot].Mode, BtModeUnknown);
-    EXPECT_EQ(stored.BtMod[Ao4Slot].Mode, BtModeUnknown);
+    EXPECT_EQ(ImageSum(stored), 0u);
+    EXPECT_EQ(stored[BaudByte], 3);
+    EXPECT_EQ(stored[ModeByte(Ai8Slot)], 3);
+    EXPECT_EQ(stored[ModeByte(Ao4Slot)], 3);
+}
+
+TEST_F(ModuleOperationsTest, ADownloadSendsCfgForceAndADeletedModulesRecordAsTheProjectHoldsThem) {
+    SimRunner sim(Block22Text(2), Module());
+    LoadProject(ThreeAutoModules, true);
+    app.TelvaIp = Block22(2);
+    auto context = Context();
+    DownloadConfiguration(context); // packs AI8-VI at 0, TC8 at 21, AO4-VI at 24
+    ASSERT_EQ(prompter.Boxes, std::vector<RecordedBox>{});
+
+    // AO4-VI, whose template has CfgForce, to Manual: no configuration words.
+    EditModule(*model, Ao4Slot, prompter, notify, [](CModCfgDlg& dlg, BtModTemplate& tpl) {
+        ModCfgChooseMode(dlg, RadioManual, tpl);
+    });
+    constexpr unsigned Tc8Slot = 1 * 16 + 4 * 2;
+    const MapEntry tc8Map = model->Cfg.BtMapTbl[Tc8Slot];
+    prompter.Script({MsgAnswer::Yes});
+    DeleteBtModule(*model, Tc8Slot, prompter, notify);
+    NullNotifications quiet;
+    ASSERT_EQ(MapAllUnassigned(*model, quiet), "");
+    auto before = std::make_unique<RioConfigModel>(*model);
+
+    prompter.Boxes.clear();
+    DownloadConfiguration(context);
+    ASSERT_EQ(prompter.Boxes, std::vector<RecordedBox>{});
+    const std::vector<std::uint8_t>& stored = sim.Module().Image;
+    EXPECT_EQ(ImageSum(stored), 0u);
+    // The two records as the module must hold them, from the record's layout.
+    const std::uint8_t ao4[32] = {
+        'A',  'O', '4', '-', 'V', 'I', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // Type
+        1,    14,  0,   0, // BtrLen, BtwLen, CfgLen, Manual
+        24,   0,           // CfgDataOfs, as the first download left it
+        100,  0,   100, 0, // BtrTme, BtwTme
+        0,    0,           // reserved
+        0x0C, 0,   0,   0, // BtFlags: present, CfgForce
+    };
+    const std::uint8_t tc8[32] = {
+        'T', 'C', '8', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // Type
+        10,  0,   3,   2,                                     // BtrLen, BtwLen, CfgLen, Auto
+        21,  0,           // CfgDataOfs, as the first download left it
+        100, 0,   100, 0, // BtrTme, BtwTme
+        0,   0,           // reserved
+        0,   0,   0,   0, // BtFlags: deleted
+    };
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin() + Ao4Slot * 32,
+                                        stored.begin() + Ao4Slot * 32 + 32),
+              std::vector<std::uint8_t>(ao4, ao4 + 32));
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin() + Tc8Slot * 32,
+                                        stored.begin() + Tc8Slot * 32 + 32),
+              std::vector<std::uint8_t>(tc8, tc8 + 32));
+    // Its map entry: both directions unmapped, the offsets as the delete left them.
+    const std::size_t map = 32256 + Tc8Slot * 4;
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin() + map, stored.begin() + map + 4),
+              (std::vector<std::uint8_t>{0xFF, tc8Map.InpOfs, 0xFF, tc8Map.OutOfs}));
+
+    // The download filled in the packed words alone: AI8-VI's 21 are all that is left.
+    EXPECT_EQ(model->Cfg.CfgWordCount, 21);
+    EvenOutProjectFileGaps(model->Cfg, GapSet::RefilledByDownload);
+    EvenOutProjectFileGaps(before->Cfg, GapSet::RefilledByDownload);
+    EXPECT_EQ(std::memcmp(model.get(), before.get(), sizeof *model), 0);
 }
 
 // However the scan ends, its progress ends once, before any message of the

@@ -3,10 +3,15 @@
 // type, mode, lengths, times and words, and deleted; mappings made, cleared
 // and made again, by hand and in bulk; the scanner's properties), with
 // downloads to telva-sim and uploads back in between, all on the one model
-// the program keeps. After every step the model keeps its invariants. After
-// every download the module's image sums to 0 and equals, byte for byte,
-// the image of a fresh model read from the project as it would be saved;
-// after every upload the project holds that image byte for byte.
+// the program keeps; now and then the module's image holds baud and mode
+// codes this tool never sets, as another firmware's may. After every step
+// the model keeps its invariants. After every download the project has
+// changed in nothing but what a download fills in (and the name the check
+// gives an unnamed project), and the module's image sums to 0, equals the
+// project's byte for byte, and equals the image of a fresh model read from
+// the project as it would be saved but for what a project file cannot carry
+// (the one list of support/ProjectFileGaps.h); after every upload the
+// project holds the module's image byte for byte.
 // Prints the seed; on a failure, the steps that led to it. Exits 1 then.
 //
 //   session_property [--steps N] [--seed S] [--address 127.0.11.N]
@@ -17,6 +22,7 @@
 #include "CTelvaAbRioCfgDlg.h"
 #include "CfgPacking.h"
 #include "ChangeNotifications.h"
+#include "ImageItemText.h"
 #include "ModuleOperations.h"
 #include "ProjectFileReader.h"
 #include "ProjectFileWriter.h"
@@ -27,6 +33,7 @@
 #include "SimOptions.h"
 #include "SimServer.h"
 #include "support/ModelInvariants.h"
+#include "support/ProjectFileGaps.h"
 
 #include <arpa/inet.h>
 #include <cstdio>
@@ -379,6 +386,7 @@ class Session {
     std::string Download(ModuleOperationContext& context, SimModule& module) {
         Log("download");
         const bool mapped = CheckAllMapped(*model_).empty();
+        *before_ = *model_;
         DownloadConfiguration(context);
         if (!mapped) {
             return prompter_.Shown.size() == 1 && Shown("Check Scheduled Addresses: ")
@@ -392,6 +400,15 @@ class Session {
         const std::vector<std::uint8_t>& image = module.Image;
         if (ImageSum(image) != 0) {
             return "the module's image does not sum to 0";
+        }
+        std::string failure = WhatTheDownloadChanged();
+        if (!failure.empty()) {
+            return "the download changed the project's " + failure;
+        }
+        std::memcpy(received_.get(), image.data(), RioCfgBytes);
+        failure = ImageDifference(*received_, model_->Cfg);
+        if (!failure.empty()) {
+            return "the module's image differs from the project's in " + failure;
         }
         std::string refusal = ProjectSaveRefusal(*model_);
         if (!refusal.empty()) {
@@ -411,32 +428,91 @@ class Session {
             return "the reopened project does not pack: " + packed;
         }
         StampRioCfg(fresh_->Cfg);
-        const auto* expected = reinterpret_cast<const std::uint8_t*>(&fresh_->Cfg);
+        EvenOutProjectFileGaps(*received_, GapSet::OfPackedImages);
+        EvenOutProjectFileGaps(fresh_->Cfg, GapSet::OfPackedImages);
+        failure = ImageDifference(*received_, fresh_->Cfg);
+        return failure.empty()
+                   ? ""
+                   : "the module's image differs from the reopened project's in " + failure;
+    }
+
+    // A download fills in the packed words, their offsets and count and the
+    // check fields, and the check names an unnamed project after the
+    // module; "" when it changed nothing else, else the first item.
+    std::string WhatTheDownloadChanged() {
+        if (before_->Cfg.TelvaName[0] == '\0') {
+            std::memcpy(before_->Cfg.TelvaName, model_->Cfg.TelvaName, NameChars);
+        }
+        if (std::memcmp(before_->CfgDataTbl, model_->CfgDataTbl, sizeof model_->CfgDataTbl) != 0) {
+            return "configuration words";
+        }
+        *received_ = model_->Cfg;
+        EvenOutProjectFileGaps(*received_, GapSet::RefilledByDownload);
+        EvenOutProjectFileGaps(before_->Cfg, GapSet::RefilledByDownload);
+        return ImageDifference(before_->Cfg, *received_);
+    }
+
+    // "" or the first item in which the images differ, with its byte.
+    static std::string ImageDifference(const RioCfg& a, const RioCfg& b) {
+        const auto* x = reinterpret_cast<const std::uint8_t*>(&a);
+        const auto* y = reinterpret_cast<const std::uint8_t*>(&b);
         for (std::size_t at = 0; at < RioCfgBytes; ++at) {
-            if (image[at] != expected[at]) {
-                return "the module's image differs from the reopened project's at byte " +
-                       std::to_string(at);
+            if (x[at] != y[at]) {
+                return ImageItemText(a, at) + " (byte " + std::to_string(at) + ")";
             }
         }
         return "";
     }
 
+    // A baud code beyond the known ones, or such a mode of one of the
+    // module's BT modules, in the configuration the module holds.
+    void GiveTheModuleUnknownCodes(SimModule& module) {
+        std::memcpy(received_.get(), module.Image.data(), RioCfgBytes);
+        RioCfg& cfg = *received_;
+        if (cfg.CfgCheck != CfgCheckPattern) {
+            return;
+        }
+        std::vector<unsigned> modules;
+        for (unsigned bt = 0; bt < BtCount; ++bt) {
+            if ((cfg.BtMod[bt].BtFlags & BtFlagPresent) != 0) {
+                modules.push_back(bt);
+            }
+        }
+        if (modules.empty() || Pick(0, 1) == 0) {
+            cfg.BaudCode = static_cast<std::uint8_t>(Pick(3, 255));
+            Log("the module's baud code " + std::to_string(cfg.BaudCode));
+        } else {
+            const unsigned bt = modules[Pick(0, unsigned(modules.size() - 1))];
+            cfg.BtMod[bt].Mode = static_cast<std::uint8_t>(Pick(3, 255));
+            Log("the module's mode code " + std::to_string(cfg.BtMod[bt].Mode) + " of module " +
+                std::to_string(bt));
+        }
+        std::memcpy(module.Image.data(), &cfg, RioCfgBytes);
+        StampImage(module.Image);
+    }
+
     std::string Upload(ModuleOperationContext& context, SimModule& module) {
+        if (Pick(0, 3) == 0) {
+            GiveTheModuleUnknownCodes(module);
+        }
         Log("upload");
         ++uploads_;
         UploadConfiguration(context);
         if (!prompter_.Shown.empty()) {
             return "the upload showed " + prompter_.Shown.front();
         }
-        if (std::memcmp(module.Image.data(), &model_->Cfg, RioCfgBytes) != 0) {
-            return "the uploaded project differs from the module's image";
-        }
-        return "";
+        std::memcpy(received_.get(), module.Image.data(), RioCfgBytes);
+        std::string failure = ImageDifference(*received_, model_->Cfg);
+        return failure.empty()
+                   ? ""
+                   : "the module's image differs from the uploaded project's in " + failure;
     }
 
     std::mt19937 rng_;
     std::unique_ptr<RioConfigModel> model_;
     std::unique_ptr<RioConfigModel> fresh_;
+    std::unique_ptr<RioConfigModel> before_ = MakeEmptyModel();
+    std::unique_ptr<RioCfg> received_ = std::make_unique<RioCfg>();
     std::unique_ptr<BtModTemplate> tpl_;
     ModuleConnection connection_{ScannerModuleSetting};
     ModuleAppState app_;

@@ -1,6 +1,6 @@
 // corvane-cli info, download, upload and autoconfigure against the
-// telva-sim program (127.0.3.1 .. 127.0.3.20, 127.0.11.30 .. 127.0.11.39 and
-// 127.0.111.3 .. 127.0.111.9).
+// telva-sim program (127.0.3.1 .. 127.0.3.20, 127.0.11.30 .. 127.0.11.39,
+// 127.0.111.3 .. 127.0.111.9 and 127.0.22.50 .. 127.0.22.59).
 #include "CliRun.h"
 #include "SimProcess.h"
 
@@ -219,4 +219,40 @@ TEST_F(CliModule, AnUploadTheFileCannotHoldIsRefusedAndWritesNoFile) {
                      "correct it in the Module Properties before saving\n");
     EXPECT_FALSE(OutExists());
     ::unlink(state.c_str());
+}
+
+TEST_F(CliModule, AModuleWithCfgForceAndNoConfigurationWordsReachesTheModuleWithIt) {
+    // A Manual module of a template with CfgForce: no words, the option kept.
+    const std::string project = Folder + "/force.TelvaAbRioScan";
+    WriteFile(project,
+              "TELVA-AB-RIO-Scanner\r\n"
+              "Rack, 0o01, 0, 7\r\n"
+              "BtMod, 0o01, 2, 0, Mode=Manual, Type=\"AO4-VI\", BtrLen=1, BtwLen=14, BtrTme=100, "
+              "BtwTme=50, CfgForce\r\n"
+              "MapRackInp, 0o01, 0, 0\r\n"
+              "MapRackOut, 0o01, 0, 0\r\n"
+              "MapBtModInp, 0o01, 2, 0, 0, 10\r\n"
+              "MapBtModOut, 0o01, 2, 0, 0, 10\r\n");
+    const std::string state = Folder + "/module.state";
+    SimProcess sim({"--bind", "127.0.22.50", "--state", state});
+    ASSERT_TRUE(sim.Listening());
+    CliResult r = RunCli({"download", project, "--ip", "127.0.22.50"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Err, "");
+    sim.Stop();
+
+    // The record of BtIndex 20 (rack 01, I/O group 2, slot 0), 32 bytes at 640.
+    const std::string image = ReadFile(state);
+    ASSERT_EQ(image.size(), 102380u);
+    const std::uint8_t expected[32] = {
+        'A',  'O', '4', '-', 'V', 'I', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // Type
+        1,    14,  0,   0, // BtrLen, BtwLen, CfgLen, Manual
+        0,    0,           // CfgDataOfs
+        100,  0,   50,  0, // BtrTme, BtwTme
+        0,    0,           // reserved
+        0x0C, 0,   0,   0, // BtFlags: present, CfgForce
+    };
+    EXPECT_EQ(image.substr(640, 32), std::string(reinterpret_cast<const char*>(expected), 32));
+    ::unlink(state.c_str());
+    ::unlink(project.c_str());
 }

@@ -1,42 +1,31 @@
 #include "ProjectDifference.h"
 
-#include "Addressing.h"
+#include "ImageItemText.h"
+#include "ProjectFileGaps.h"
+#include "TreeLabels.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
-std::string Text(const char* field, std::size_t width) {
-    return std::string(field, strnlen(field, width));
+std::unique_ptr<RioCfg> AsAFileCarriesIt(const RioCfg& cfg) {
+    auto copy = std::make_unique<RioCfg>(cfg);
+    EvenOutProjectFileGaps(*copy, GapSet::All);
+    return copy;
 }
 
-bool SameEntry(const MapEntry& a, const MapEntry& b) {
-    return a.InpBlk == b.InpBlk && a.OutBlk == b.OutBlk &&
-           (a.InpBlk == NotMapped || a.InpOfs == b.InpOfs) &&
-           (a.OutBlk == NotMapped || a.OutOfs == b.OutOfs);
-}
-
-std::string ModuleDifference(const RioConfigModel& a, const RioConfigModel& b, unsigned bt) {
-    const BtModRec& x = a.Cfg.BtMod[bt];
-    const BtModRec& y = b.Cfg.BtMod[bt];
-    const std::string who = "BtMod[" + std::to_string(bt) + "] ";
-    if (Text(x.Type, TypeChars) != Text(y.Type, TypeChars)) {
-        return who + "Type";
-    }
-    if (x.Mode != y.Mode || x.BtrLen != y.BtrLen || x.BtwLen != y.BtwLen || x.CfgLen != y.CfgLen ||
-        x.BtrTme != y.BtrTme || x.BtwTme != y.BtwTme) {
-        return who + "mode, lengths or times";
-    }
-    if (x.CfgLen != 0 && (x.BtFlags & BtFlagCfgForce) != (y.BtFlags & BtFlagCfgForce)) {
-        return who + "CfgForce";
-    }
-    const unsigned words = x.CfgLen < CfgWordsPerModule ? x.CfgLen : CfgWordsPerModule;
-    if (x.Mode == BtModeAuto &&
-        std::memcmp(a.CfgDataTbl[bt], b.CfgDataTbl[bt], words * sizeof(std::uint16_t)) != 0) {
-        return who + "configuration words";
-    }
-    if (!SameEntry(a.Cfg.BtMapTbl[bt], b.Cfg.BtMapTbl[bt])) {
-        return who + "mapping";
+// The words a project file holds: the first CfgLen of every Auto module.
+std::string WordsDifference(const RioConfigModel& a, const RioConfigModel& b) {
+    for (unsigned bt = 0; bt < BtCount; ++bt) {
+        const BtModRec& rec = a.Cfg.BtMod[bt];
+        if (!IsBtPresent(a, bt) || rec.Mode != BtModeAuto) {
+            continue;
+        }
+        const unsigned words = rec.CfgLen < CfgWordsPerModule ? rec.CfgLen : CfgWordsPerModule;
+        if (std::memcmp(a.CfgDataTbl[bt], b.CfgDataTbl[bt], words * sizeof(std::uint16_t)) != 0) {
+            return SlotName(bt) + " configuration words";
+        }
     }
     return "";
 }
@@ -44,35 +33,22 @@ std::string ModuleDifference(const RioConfigModel& a, const RioConfigModel& b, u
 } // namespace
 
 std::string ProjectDifference(const RioConfigModel& a, const RioConfigModel& b) {
-    if (Text(a.Cfg.TelvaName, NameChars) != Text(b.Cfg.TelvaName, NameChars)) {
-        return "TelvaName";
+    const auto imageA = AsAFileCarriesIt(a.Cfg);
+    const auto imageB = AsAFileCarriesIt(b.Cfg);
+    const auto* bytesA = reinterpret_cast<const std::uint8_t*>(imageA.get());
+    const auto* bytesB = reinterpret_cast<const std::uint8_t*>(imageB.get());
+    for (std::size_t at = 0; at < RioCfgBytes; ++at) {
+        if (bytesA[at] != bytesB[at]) {
+            return ImageItemText(*imageA, at);
+        }
     }
-    if (a.Cfg.BaudCode != b.Cfg.BaudCode) {
-        return "BaudCode";
+    std::string words = WordsDifference(a, b);
+    if (!words.empty()) {
+        return words;
     }
-    if ((a.Cfg.CfgFlags & CfgFlagLedDebugMode) != (b.Cfg.CfgFlags & CfgFlagLedDebugMode)) {
-        return "LedDebugMode";
-    }
-    // The partial racks as the derived tables read them from RackTbl.
     if (std::memcmp(a.SegGrpMask, b.SegGrpMask, sizeof a.SegGrpMask) != 0 ||
         std::memcmp(a.RackGrpMask, b.RackGrpMask, sizeof a.RackGrpMask) != 0) {
         return "partial racks";
-    }
-    for (unsigned r = 0; r < RackCount; ++r) {
-        if (!SameEntry(a.Cfg.RackMapTbl[r], b.Cfg.RackMapTbl[r])) {
-            return "RackMapTbl[" + std::to_string(r) + "]";
-        }
-    }
-    for (unsigned bt = 0; bt < BtCount; ++bt) {
-        if (IsBtPresent(a, bt) != IsBtPresent(b, bt)) {
-            return "BtMod[" + std::to_string(bt) + "] presence";
-        }
-        if (IsBtPresent(a, bt)) {
-            std::string difference = ModuleDifference(a, b, bt);
-            if (!difference.empty()) {
-                return difference;
-            }
-        }
     }
     if (std::memcmp(a.InpUsed, b.InpUsed, sizeof a.InpUsed) != 0 ||
         std::memcmp(a.OutUsed, b.OutUsed, sizeof a.OutUsed) != 0) {

@@ -1,16 +1,13 @@
 #pragma once
-// Two models compared as projects: what the user edits and a project file
-// holds (name, baud, LED debug mode, partial racks, BT modules with their
-// lengths, times, mode, type, CfgForce with configuration words and the
-// words of Auto modules, every mapping) and the tables derived from it.
-// BlockInUse is not compared: its users compute it when they need it.
-// Not compared either: check fields, the packed pool and offsets, reserved fields
-// and unused flag bits, records of empty slots and offsets of unmapped
-// directions, none of which a project file holds.
+// Two models compared as projects: their images but for what a project
+// file cannot carry (ProjectFileGaps.h), the configuration words of their
+// Auto modules, and the tables derived from the images. BlockInUse is not
+// compared: its users compute it when they need it.
 
 #include "RioConfigModel.h"
 
 #include <string>
 
-// "" when equal as projects, else the first thing that differs.
+// "" when equal as projects, else the first thing that differs, named as
+// the tree names it ("R01_G2_S0 BtrLen", "Rack 03 input mapping").
 std::string ProjectDifference(const RioConfigModel& a, const RioConfigModel& b);

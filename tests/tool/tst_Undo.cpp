@@ -4,7 +4,7 @@
 // before and after; the modified mark following the history; New and Open
 // clearing it; a long random run undone to the opened project; and the
 // module commands that change the project, against telva-sim on loopback
-// (127.0.18.2 .. 127.0.18.9).
+// (127.0.18.2 .. 127.0.18.9, 127.0.22.60 .. 127.0.22.69).
 
 #include "Addressing.h"
 #include "BlockMapping.h"
@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
@@ -338,6 +339,7 @@ class UndoTest : public QObject {
     void uploadIsUndone();
     void autoConfigureIsUndoneToTheNewProject();
     void downloadIsNoStep();
+    void downloadSendsCfgForceWithoutWordsAndIsNoStep();
 
   private:
     CorvaneUnderTest& C() { return *corvane_; }
@@ -839,6 +841,40 @@ void UndoTest::downloadIsNoStep() {
     // The project has its name: the download changed nothing the user edits.
     QCOMPARE(F().Action(Cmd::EditUndo)->text(), QString("&Undo \"Auto Map\""));
     QCOMPARE(F().History().UndoCount(), 2u);
+}
+
+// A Manual module of a template with CfgForce keeps the option without
+// configuration words: the download sends it and changes nothing to undo.
+void UndoTest::downloadSendsCfgForceWithoutWordsAndIsNoStep() {
+    const std::string address = "127.0.22.60";
+    SimRunner sim(address);
+    OpenExample();
+    const unsigned ao4 = BtIndex(0, 4, 0);
+    Click(Slot(0, 4, 0));
+    C().DialogAnswer = [](QDialog& dialog) {
+        Child<QRadioButton>(dialog, "Manual")->click();
+        return Accept(dialog);
+    };
+    F().OnCommand(Cmd::ModuleProps);
+    QCOMPARE(M().Cfg.BtMod[ao4].CfgLen, std::uint8_t{0});
+    QCOMPARE(M().Cfg.BtMod[ao4].BtFlags, BtFlagPresent | BtFlagCfgForce);
+    F().OnCommand(Cmd::AutoMap);
+    const std::size_t steps = F().History().UndoCount();
+    const auto before = std::make_unique<RioConfigModel>(M());
+
+    C().App().Module.TelvaIp = (127u << 24) | (22u << 8) | 60u;
+    F().OnCommand(Cmd::DownloadConfig);
+    QVERIFY2(C().Prompter.Boxes.empty(), C().Prompter.Fault().c_str());
+    QCOMPARE(sim.Lines().back().substr(0, 6), std::string("0x0125"));
+    // BtFlags, the last four bytes of the module's 32-byte record: present and CfgForce.
+    const std::size_t flags = ao4 * 32 + 28;
+    QCOMPARE(std::vector<std::uint8_t>(sim.Module().Image.begin() + flags,
+                                       sim.Module().Image.begin() + flags + 4),
+             (std::vector<std::uint8_t>{0x0C, 0, 0, 0}));
+    QCOMPARE(M().Cfg.BtMod[ao4].BtFlags, BtFlagPresent | BtFlagCfgForce);
+    QCOMPARE(F().Action(Cmd::EditUndo)->text(), QString("&Undo \"Auto Map\""));
+    QCOMPARE(F().History().UndoCount(), steps);
+    QCOMPARE(ModelStateDifference(M(), *before), std::string());
 }
 
 QTEST_MAIN(UndoTest)
