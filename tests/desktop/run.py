@@ -11,6 +11,8 @@ import shutil
 import sys
 import unittest
 
+# The source tree stays as it is: no compiled modules beside the tests.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from desktop import enter_private_network  # noqa: E402
