@@ -31,7 +31,7 @@ IpKey KeyOf(const QKeyEvent& key) {
     if (text == QLatin1String(".")) {
         return IpKey::Dot;
     }
-    if (text.size() == 1 && text[0].isDigit()) {
+    if (text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9')) {
         return IpKey::Digit;
     }
     if (modifiers != Qt::NoModifier) {
