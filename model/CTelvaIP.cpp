@@ -26,6 +26,20 @@ std::uint32_t DigitsValue(const std::string& text) {
     return value;
 }
 
+bool IsFieldNumber(const std::string& text) {
+    return !text.empty() && text.size() <= 3 && IsDigits(text);
+}
+
+// The text without the blanks and line breaks a copy brings around it.
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return "";
+    }
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
 std::string OutOfRangeText(unsigned field, const std::string& text) {
     return "IP Address Field " + std::to_string(field + 1) + " Value '" + text +
            "' Out of Range (0-255)";
@@ -65,12 +79,7 @@ std::string ReadIpFields(const IpFields& fields, std::uint32_t& address, unsigne
 }
 
 bool IpFieldsFromText(const std::string& text, IpFields& fields) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
-        return false;
-    }
-    const std::size_t last = text.find_last_not_of(" \t\r\n");
-    const std::string address = text.substr(first, last - first + 1);
+    const std::string address = Trimmed(text);
     IpFields parts;
     std::size_t start = 0;
     for (unsigned i = 0; i < parts.size(); ++i) {
@@ -81,11 +90,24 @@ bool IpFieldsFromText(const std::string& text, IpFields& fields) {
         }
         const std::size_t end = lastPart ? address.size() : dot;
         parts[i] = address.substr(start, end - start);
-        if (parts[i].empty() || parts[i].size() > 3 || !IsDigits(parts[i])) {
+        if (!IsFieldNumber(parts[i])) {
             return false;
         }
         start = end + 1;
     }
     fields = parts;
     return true;
+}
+
+IpPaste PasteIpText(const std::string& text, unsigned field, IpFields& fields) {
+    constexpr unsigned LastField = 3;
+    if (IpFieldsFromText(text, fields)) {
+        return {"", LastField};
+    }
+    const std::string number = Trimmed(text);
+    if (field > LastField || !IsFieldNumber(number)) {
+        return {IpAddressInvalidText, field};
+    }
+    fields[field] = number;
+    return {"", field};
 }

@@ -29,3 +29,14 @@ std::string ReadIpFields(const IpFields& fields, std::uint32_t& address,
 // A whole dotted address as pasted: four numbers of one to three digits,
 // blanks around it ignored. False (fields untouched) for anything else.
 bool IpFieldsFromText(const std::string& text, IpFields& fields);
+
+// A text pasted into one of the fields (0 to 3), blanks around it ignored: a
+// whole dotted address fills all four fields, a number of one to three
+// digits replaces that field's. Anything else is refused with
+// "IP Address Invalid" and the fields stay as they were: a part of an
+// address taken would give another module's address.
+struct IpPaste {
+    std::string Refusal;     // "" when taken
+    unsigned CaretField = 0; // where the caret goes then, after the number
+};
+IpPaste PasteIpText(const std::string& text, unsigned field, IpFields& fields);

@@ -19,13 +19,25 @@ void ClearFields(QDialog& dialog) {
 }
 
 // Real key presses, one character at a time, wherever the focus is now
-// ('\b' is Backspace).
+// ('\b' is Backspace, '<' and '>' the Left and Right arrow keys).
 void TypeKeys(QDialog& dialog, const char* keys) {
     for (const char* c = keys; *c; ++c) {
         QWidget* target = dialog.focusWidget();
         ASSERT_NE(target, nullptr);
-        QTest::keyClicks(target, QString(QLatin1Char(*c)));
+        if (*c == '<' || *c == '>') {
+            QTest::keyClick(target, *c == '<' ? Qt::Key_Left : Qt::Key_Right);
+        } else {
+            QTest::keyClicks(target, QString(QLatin1Char(*c)));
+        }
     }
+}
+
+// The dialog as the user gets it: shown and active, the focus where the
+// window puts it.
+void ShowActive(QDialog& dialog) {
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
 }
 
 // As the user starts: click into a field, select all of it.
@@ -75,6 +87,11 @@ TEST(TelvaIpDialog, TypedKeysGiveTheTypedAddress) {
         // Backspace right after a third digit moved on goes back to that number.
         {0x0A000001, 0, "192.168.100\b\b7.8", "192 . 168 . 107 . 8", 0xC0A86B08},
         {0x0A000001, 0, "1.2.\b\b3.4.5", "1 . 3 . 4 . 5", 0x01030405},
+        // The arrow keys at a field's edge: the caret at the near end of the
+        // field beside, nothing selected, so that typing adds to its number.
+        {0x0A000001, 0, "1.2.3.4<<5", "1 . 2 . 35 . 4", 0x01022304},
+        {0x0A000001, 0, "1>9", "1 . 90 . 0 . 1", 0x015A0001},
+        {0x0A000001, 3, "<<<6", "10 . 0 . 60 . 1", 0x0A003C01},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString(c.keys).replace('\b', "<BS>").toStdString());
@@ -94,17 +111,18 @@ TEST(TelvaIpDialog, TypedKeysGiveTheTypedAddress) {
     }
 }
 
-// A whole address pasted into any field fills all four; other text is
-// pasted as into a plain number field.
+// A whole address pasted into any field fills all four; one number goes
+// into the field pasted into.
 TEST(TelvaIpDialog, APastedAddressFillsAllFourFields) {
     struct Case {
         int field;
         const char* clipboard;
         const char* shown;
     } cases[] = {
-        {0, "192.168.1.1", "192 . 168 . 1 . 1"},     {2, "172.16.254.3", "172 . 16 . 254 . 3"},
-        {3, "  10.20.30.40\n", "10 . 20 . 30 . 40"}, {1, "7", "10 . 7 . 0 . 1"},
-        {1, "192.168.1", "10 . 0 . 0 . 1"},          {1, "box 4", "10 . 0 . 0 . 1"},
+        {0, "192.168.1.1", "192 . 168 . 1 . 1"},
+        {2, "172.16.254.3", "172 . 16 . 254 . 3"},
+        {3, "  10.20.30.40\n", "10 . 20 . 30 . 40"},
+        {1, "7", "10 . 7 . 0 . 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clipboard);
@@ -115,6 +133,7 @@ TEST(TelvaIpDialog, APastedAddressFillsAllFourFields) {
         SelectField(dialog, c.field);
         QTest::keyClick(dialog.focusWidget(), Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(Shown(dialog), c.shown);
+        EXPECT_TRUE(prompter.Boxes.empty());
     }
 
     // Shift+Insert and the field's own menu paste the same way.
@@ -146,6 +165,88 @@ TEST(TelvaIpDialog, APastedAddressFillsAllFourFields) {
     QApplication::sendEvent(Field(dialog, 2), &menuEvent);
     EXPECT_TRUE(pasted);
     EXPECT_EQ(Shown(dialog), "5 . 6 . 7 . 8");
+}
+
+// Any other text is refused with the dialog's own box, taking nothing: a
+// part of an address would be another module's address.
+TEST(TelvaIpDialog, APasteThatIsNoWholeAddressIsRefusedWithTheInvalidAddressBox) {
+    const char* clipboards[] = {"10.20.30", "1.2.3.4.5", "10.20.30.40/24", "box 4", "1234"};
+    for (const char* clipboard : clipboards) {
+        SCOPED_TRACE(clipboard);
+        RecordingPrompter prompter;
+        TelvaIpDialog dialog(CTelvaIP{0x7F00290A}, prompter);
+        dialog.show();
+        QApplication::clipboard()->setText(clipboard);
+        SelectField(dialog, 1);
+        prompter.Script({MsgAnswer::Ok});
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(prompter.Boxes.size(), 1u);
+        EXPECT_EQ(prompter.Boxes[0],
+                  (RecordedBox{"IP Address Invalid", "Corvane", MsgButtons::Ok, MsgIcon::None}));
+        EXPECT_EQ(Shown(dialog), "127 . 0 . 41 . 10");
+        // The field pasted into is ready to be typed over.
+        EXPECT_EQ(dialog.focusWidget(), Field(dialog, 1));
+        EXPECT_EQ(Field(dialog, 1)->selectedText(), "0");
+        EXPECT_TRUE(StillOpen(dialog));
+    }
+}
+
+// As the dialog opens, the first number is selected, so that a whole
+// address typed at once replaces all four, whatever they held.
+TEST(TelvaIpDialog, AnAddressTypedAsTheDialogOpensIsTheAddress) {
+    struct Case {
+        std::uint32_t before;
+        const char* keys;
+        std::uint32_t address;
+    } cases[] = {
+        {0x7F00290A, "10.0.0.1", 0x0A000001},      // seen: 127.0.0.1
+        {0x7F00290A, "192.168.1.20", 0xC0A80114},  // seen: 127.168.1.20
+        {0x7F0000BA, "127.100.200.3", 0x7F64C803}, // seen: 012.7.100.200
+        {0xFFFFFFFF, "1.22.3.44", 0x0116032C},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        RecordingPrompter prompter;
+        TelvaIpDialog dialog(CTelvaIP{c.before}, prompter);
+        ShowActive(dialog);
+        EXPECT_EQ(dialog.focusWidget(), Field(dialog, 0));
+        EXPECT_EQ(Field(dialog, 0)->selectedText(), Field(dialog, 0)->text());
+        TypeKeys(dialog, c.keys);
+        Click(&dialog, "OK");
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.Values().Address, c.address);
+        EXPECT_TRUE(prompter.Boxes.empty());
+    }
+}
+
+// A click into a field, wherever it lands, selects its number: typing then
+// fills that field and the ones after it.
+TEST(TelvaIpDialog, AClickSelectsTheFieldsNumber) {
+    struct Case {
+        int field;
+        int x; // where in the field, from its left edge
+        const char* keys;
+        std::uint32_t address;
+    } cases[] = {
+        {0, -1, "10.0.0.1", 0x0A000001},
+        {0, 4, "192.168.1.20", 0xC0A80114},
+        {2, -1, "7.9", 0x7F000709},
+        {3, 4, "5", 0x7F002905},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        RecordingPrompter prompter;
+        TelvaIpDialog dialog(CTelvaIP{0x7F00290A}, prompter);
+        ShowActive(dialog);
+        QLineEdit* field = Field(dialog, c.field);
+        const QPoint at = c.x < 0 ? field->rect().center() : QPoint(c.x, field->height() / 2);
+        QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_EQ(dialog.focusWidget(), field);
+        EXPECT_EQ(field->selectedText(), field->text());
+        TypeKeys(dialog, c.keys);
+        Click(&dialog, "OK");
+        EXPECT_EQ(dialog.Values().Address, c.address);
+    }
 }
 
 TEST(TelvaIpDialog, ShowsTheAddressFirstNumberFirst) {

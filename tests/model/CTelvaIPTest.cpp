@@ -77,3 +77,34 @@ TEST(CTelvaIP, APastedTextGivesFieldsOnlyWhenItIsAWholeDottedAddress) {
         EXPECT_EQ(fields, c.taken ? c.fields : (IpFields{"a", "b", "c", "d"})) << c.text;
     }
 }
+
+// A paste takes a whole address or one field's number, and nothing of
+// anything else: a part of an address taken would name another module.
+TEST(CTelvaIP, APasteTakesAWholeAddressOrOneNumberAndRefusesTheRest) {
+    struct Case {
+        const char* text;
+        unsigned field;
+        const char* refusal;
+        IpFields fields;
+        unsigned caretField;
+    } cases[] = {
+        {"10.20.30.40", 0, "", {"10", "20", "30", "40"}, 3},
+        {"  172.16.254.3\n", 2, "", {"172", "16", "254", "3"}, 3},
+        {"7", 1, "", {"127", "7", "41", "10"}, 1},
+        {" 255\t", 3, "", {"127", "0", "41", "255"}, 3},
+        {"10.20.30", 0, "IP Address Invalid", {"127", "0", "41", "10"}, 0},
+        {"1.2.3.4.5", 1, "IP Address Invalid", {"127", "0", "41", "10"}, 1},
+        {"10.20.30.40/24", 0, "IP Address Invalid", {"127", "0", "41", "10"}, 0},
+        {"box 4", 2, "IP Address Invalid", {"127", "0", "41", "10"}, 2},
+        {"1234", 0, "IP Address Invalid", {"127", "0", "41", "10"}, 0},
+        {"-1", 0, "IP Address Invalid", {"127", "0", "41", "10"}, 0},
+        {"", 3, "IP Address Invalid", {"127", "0", "41", "10"}, 3},
+    };
+    for (const Case& c : cases) {
+        IpFields fields{"127", "0", "41", "10"};
+        const IpPaste paste = PasteIpText(c.text, c.field, fields);
+        EXPECT_EQ(paste.Refusal, c.refusal) << c.text;
+        EXPECT_EQ(fields, c.fields) << c.text;
+        EXPECT_EQ(paste.CaretField, c.caretField) << c.text;
+    }
+}

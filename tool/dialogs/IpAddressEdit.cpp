@@ -4,13 +4,14 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QRegularExpressionValidator>
 #include <memory>
 
@@ -20,12 +21,38 @@ bool IsModifierKey(int key) {
            key == Qt::Key_Meta || key == Qt::Key_AltGr;
 }
 
-bool AtStart(const QLineEdit* field) {
-    return field->cursorPosition() == 0 && !field->hasSelectedText();
+IpKey KeyOf(const QKeyEvent& key) {
+    // The keypad's keys count as the main keyboard's.
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return IpKey::Other;
+    }
+    const QString text = key.text();
+    if (text == QLatin1String(".")) {
+        return IpKey::Dot;
+    }
+    if (text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9')) {
+        return IpKey::Digit;
+    }
+    if (modifiers != Qt::NoModifier) {
+        return IpKey::Other;
+    }
+    switch (key.key()) {
+    case Qt::Key_Backspace:
+        return IpKey::Backspace;
+    case Qt::Key_Left:
+        return IpKey::Left;
+    case Qt::Key_Right:
+        return IpKey::Right;
+    default:
+        return IpKey::Other;
+    }
 }
 
-bool AtEnd(const QLineEdit* field) {
-    return field->cursorPosition() == field->text().size() && !field->hasSelectedText();
+// Focus from the field's own menu coming back, or from a click (which
+// selects on release), is not focus arriving from outside.
+bool ArrivesFromOutside(Qt::FocusReason reason) {
+    return reason != Qt::PopupFocusReason && reason != Qt::MouseFocusReason;
 }
 
 // The standard menu's Paste item, found by the text the line edit gives it
@@ -53,19 +80,19 @@ IpAddressEdit::IpAddressEdit(QWidget* parent) : QWidget(parent) {
         field->setMaxLength(3);
         field->setAlignment(Qt::AlignCenter);
         field->setFixedWidth(field->fontMetrics().horizontalAdvance("0000") + 8);
+        // A dropped text would bypass the paste's rule.
+        field->setAcceptDrops(false);
         field->installEventFilter(this);
         fields_[i] = field;
         if (i > 0) {
             row->addWidget(new QLabel("."));
         }
         row->addWidget(field);
-        if (i < 3) {
-            connect(field, &QLineEdit::textEdited, this, [this, i](const QString& text) {
-                if (text.size() == 3 && AtEnd(fields_[i])) {
-                    MoveOnTo(i + 1);
-                }
-            });
-        }
+        connect(field, &QLineEdit::textEdited, this, [this, i] {
+            if (keys_.Edited(CaretOf(i))) {
+                Enter(i + 1, Caret::Selected);
+            }
+        });
     }
 }
 
@@ -83,31 +110,6 @@ IpFields IpAddressEdit::Fields() const {
     return fields;
 }
 
-bool IpAddressEdit::PasteAddress(const QString& text) {
-    IpFields fields;
-    if (!IpFieldsFromText(FromQt(text), fields)) {
-        return false;
-    }
-    SetFields(fields);
-    movedOnTo_ = -1;
-    fields_[3]->setFocus();
-    fields_[3]->end(false);
-    return true;
-}
-
-// A text with a dot is an address: taken whole or not at all. Anything
-// else is left to the field's own paste, which takes digits only.
-bool IpAddressEdit::PasteInto(int index) {
-    const QString text = QApplication::clipboard()->text();
-    if (!text.contains(QLatin1Char('.'))) {
-        return false;
-    }
-    if (!PasteAddress(text)) {
-        fields_[index]->setFocus();
-    }
-    return true;
-}
-
 int IpAddressEdit::IndexOf(const QObject* watched) const {
     for (int i = 0; i < 4; ++i) {
         if (watched == fields_[i]) {
@@ -117,16 +119,41 @@ int IpAddressEdit::IndexOf(const QObject* watched) const {
     return -1;
 }
 
-void IpAddressEdit::MoveOnTo(int index) {
-    fields_[index]->setFocus();
-    fields_[index]->selectAll();
-    movedOnTo_ = index;
+IpFieldCaret IpAddressEdit::CaretOf(int index) const {
+    const QLineEdit* field = fields_[index];
+    return {static_cast<unsigned>(index), static_cast<unsigned>(field->text().size()),
+            static_cast<unsigned>(field->cursorPosition()), field->hasSelectedText()};
 }
 
-void IpAddressEdit::MoveBackTo(int index) {
-    fields_[index]->setFocus();
-    fields_[index]->end(false);
-    movedOnTo_ = -1;
+void IpAddressEdit::Enter(int index, Caret caret) {
+    QLineEdit* field = fields_[index];
+    moving_ = true;
+    field->setFocus();
+    moving_ = false;
+    switch (caret) {
+    case Caret::Selected:
+        field->selectAll();
+        break;
+    case Caret::AtEnd:
+        field->end(false);
+        break;
+    case Caret::AtStart:
+        field->home(false);
+        break;
+    }
+}
+
+void IpAddressEdit::Paste(int index, QClipboard::Mode mode) {
+    IpFields fields = Fields();
+    const IpPaste paste = PasteIpText(FromQt(QApplication::clipboard()->text(mode)),
+                                      static_cast<unsigned>(index), fields);
+    keys_.Reset();
+    if (!paste.Refusal.empty()) {
+        emit PasteRefused(ToQt(paste.Refusal), index);
+        return;
+    }
+    SetFields(fields);
+    Enter(static_cast<int>(paste.CaretField), Caret::AtEnd);
 }
 
 // True when the key has been dealt with here and the field must not see it.
@@ -134,34 +161,23 @@ bool IpAddressEdit::KeyPressed(int index, const QKeyEvent& key) {
     if (IsModifierKey(key.key())) {
         return false;
     }
-    const bool justMovedOn = movedOnTo_ == index;
-    movedOnTo_ = -1;
-    QLineEdit* field = fields_[index];
-
     if (key.matches(QKeySequence::Paste)) {
-        return PasteInto(index);
-    }
-    if (key.text() == ".") {
-        if (justMovedOn) {
-            movedOnTo_ = index; // the dot that goes with the move: taken already
-        } else if (index < 3 && !field->text().isEmpty()) {
-            MoveOnTo(index + 1);
-        }
+        Paste(index, QClipboard::Clipboard);
         return true;
     }
-    if (key.key() == Qt::Key_Backspace && index > 0 && (justMovedOn || AtStart(field))) {
-        MoveBackTo(index - 1);
+    switch (keys_.Key(KeyOf(key), CaretOf(index))) {
+    case IpMove::None:
+        return false;
+    case IpMove::Swallow:
         return true;
-    }
-    if (key.key() == Qt::Key_Left && key.modifiers() == Qt::NoModifier && index > 0 &&
-        AtStart(field)) {
-        MoveBackTo(index - 1);
+    case IpMove::OnSelected:
+        Enter(index + 1, Caret::Selected);
         return true;
-    }
-    if (key.key() == Qt::Key_Right && key.modifiers() == Qt::NoModifier && index < 3 &&
-        AtEnd(field)) {
-        fields_[index + 1]->setFocus();
-        fields_[index + 1]->home(false);
+    case IpMove::BackAtEnd:
+        Enter(index - 1, Caret::AtEnd);
+        return true;
+    case IpMove::OnAtStart:
+        Enter(index + 1, Caret::AtStart);
         return true;
     }
     return false;
@@ -173,11 +189,8 @@ void IpAddressEdit::ShowContextMenu(int index, const QPoint& globalPos) {
     std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
     if (QAction* paste = PasteItem(*menu)) {
         disconnect(paste, &QAction::triggered, field, nullptr);
-        connect(paste, &QAction::triggered, this, [this, index] {
-            if (!PasteInto(index)) {
-                fields_[index]->paste();
-            }
-        });
+        connect(paste, &QAction::triggered, this,
+                [this, index] { Paste(index, QClipboard::Clipboard); });
     }
     menu->exec(globalPos);
 }
@@ -187,12 +200,38 @@ bool IpAddressEdit::eventFilter(QObject* watched, QEvent* event) {
     if (index < 0) {
         return QWidget::eventFilter(watched, event);
     }
+    QLineEdit* field = fields_[index];
     switch (event->type()) {
     case QEvent::KeyPress:
         return KeyPressed(index, *static_cast<QKeyEvent*>(event));
-    case QEvent::MouseButtonPress:
-        movedOnTo_ = -1;
+    case QEvent::FocusIn:
+        if (!moving_ && ArrivesFromOutside(static_cast<QFocusEvent*>(event)->reason())) {
+            keys_.Reset();
+            field->selectAll();
+        }
         return false;
+    case QEvent::MouseButtonPress:
+        keys_.Reset();
+        return false;
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::MiddleButton) {
+            // The X11 primary selection pasted, under the same rule.
+            if (QApplication::clipboard()->supportsSelection()) {
+                Paste(index, QClipboard::Selection);
+            }
+            return true;
+        }
+        // A click selects the number, so that typing replaces it; a drag
+        // keeps the part it selected. The click's release is kept from the
+        // field, which would make the number the primary selection, in place
+        // of what the user selected elsewhere to paste with the middle button.
+        if (mouse->button() == Qt::LeftButton && !field->hasSelectedText()) {
+            field->selectAll();
+            return true;
+        }
+        return false;
+    }
     case QEvent::ContextMenu:
         ShowContextMenu(index, static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;

@@ -1,15 +1,18 @@
 #pragma once
-// An IPv4 address field: four number fields of up to three digits. Typing a
-// dotted address key by key gives that address whatever the fields held: a
-// third digit or a "." moves on to the next field, and a "." right after
-// such a move is the one already taken. Backspace at the start of a field
-// goes back into the one before; a whole dotted address pasted into any
-// field fills all four.
+// An IPv4 address field: four number fields of up to three digits. How keys
+// move between them is IpAddressKeys'; what a paste takes is PasteIpText's.
+// This widget adds what comes from the display: focus arriving from outside
+// the control, or a click into a field, selects that field's number, so that
+// typing replaces it; a paste by keys, by the field's menu or by the middle
+// button goes through the same rule, and a refused one is handed on.
 
 #include "CTelvaIP.h"
+#include "IpAddressKeys.h"
 
+#include <QClipboard>
 #include <QWidget>
 
+class QKeyEvent;
 class QLineEdit;
 
 class IpAddressEdit : public QWidget {
@@ -21,26 +24,26 @@ class IpAddressEdit : public QWidget {
     IpFields Fields() const;
     QLineEdit* Field(int index) const { return fields_[index]; }
 
-    // Fills all four fields from a whole dotted address; false (nothing
-    // changed) for any other text.
-    bool PasteAddress(const QString& text);
+  signals:
+    // A paste into the field was refused: the text says why. Nothing changed.
+    void PasteRefused(const QString& text, int field);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    enum class Caret { Selected, AtEnd, AtStart };
+
     int IndexOf(const QObject* watched) const;
-    // The focus moves on by typing: the next field's text is selected, so
-    // that what is typed next replaces it.
-    void MoveOnTo(int index);
-    void MoveBackTo(int index);
-    // The clipboard pasted into a field; false: left to the field itself.
-    bool PasteInto(int index);
+    IpFieldCaret CaretOf(int index) const;
+    void Enter(int index, Caret caret);
+    void Paste(int index, QClipboard::Mode mode);
     bool KeyPressed(int index, const QKeyEvent& key);
     void ShowContextMenu(int index, const QPoint& globalPos);
 
     QLineEdit* fields_[4];
-    // The field the focus moved on to by typing, until anything else is done
-    // there: a "." or Backspace there acts on the move itself.
-    int movedOnTo_ = -1;
+    IpAddressKeys keys_;
+    // Set while this widget moves the focus itself: such a focus did not
+    // come from outside.
+    bool moving_ = false;
 };

@@ -13,6 +13,7 @@ TelvaIpDialog::TelvaIpDialog(const CTelvaIP& values, Prompter& prompter, QWidget
     setWindowTitle(TelvaIpDlgTitle);
     address_->setObjectName("TelvaIp");
     address_->SetFields(IpFieldsFromAddress(values.Address));
+    connect(address_, &IpAddressEdit::PasteRefused, this, &TelvaIpDialog::Refuse);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(MakeLabel("TELVA IP :", address_->Field(0)), 0, 0);
@@ -21,15 +22,20 @@ TelvaIpDialog::TelvaIpDialog(const CTelvaIP& values, Prompter& prompter, QWidget
     SetDialogUnitsSize(this, 153, 61);
 }
 
+// The dialog's own box; then the field is ready to be typed over.
+void TelvaIpDialog::Refuse(const QString& text, int field) {
+    prompter_.Ask(FromQt(text), ProgramName, MsgButtons::Ok, MsgIcon::None);
+    QLineEdit* edit = address_->Field(field);
+    edit->setFocus();
+    edit->selectAll();
+}
+
 void TelvaIpDialog::accept() {
     std::uint32_t address = 0;
     unsigned badField = 0;
     std::string refusal = ReadIpFields(address_->Fields(), address, &badField);
     if (!refusal.empty()) {
-        prompter_.Ask(refusal, ProgramName, MsgButtons::Ok, MsgIcon::None);
-        QLineEdit* field = address_->Field(static_cast<int>(badField));
-        field->setFocus();
-        field->selectAll();
+        Refuse(ToQt(refusal), static_cast<int>(badField));
         return;
     }
     values_.Address = address;

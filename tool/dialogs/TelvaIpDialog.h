@@ -18,6 +18,8 @@ class TelvaIpDialog : public QDialog {
     void accept() override;
 
   private:
+    void Refuse(const QString& text, int field);
+
     CTelvaIP values_;
     Prompter& prompter_;
     IpAddressEdit* address_;
