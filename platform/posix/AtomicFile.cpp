@@ -1,4 +1,7 @@
+// Replacing a file on POSIX: a temporary file beside it, renamed over it.
 #include "AtomicFile.h"
+
+#include "Random.h"
 
 #include <atomic>
 #include <cerrno>
@@ -6,7 +9,6 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,7 +167,7 @@ int FollowLinks(const std::string& path, std::string& final) {
 std::string TemporaryNameBeside(const std::string& path) {
     static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     unsigned char random[8] = {};
-    if (::getrandom(random, sizeof(random), 0) != static_cast<ssize_t>(sizeof(random))) {
+    if (!FillRandomBytes(random, sizeof(random))) {
         // Without the kernel's randomness the name is still unlikely to be
         // taken, and creating it exclusively keeps it safe if it is.
         static std::atomic<unsigned> counter{0};
