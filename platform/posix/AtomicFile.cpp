@@ -1,6 +1,7 @@
 // Replacing a file on POSIX: a temporary file beside it, renamed over it.
 #include "AtomicFile.h"
 
+#include "FileSync.h"
 #include "Random.h"
 
 #include <atomic>
@@ -230,12 +231,7 @@ int CreateTemporary(const std::string& final, const struct stat* old, std::strin
 // The rename is durable only once the folder is synced too. Some file
 // systems cannot sync a folder; the content is in place either way.
 void SyncFolderOf(const std::string& path) {
-    int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return;
-    }
-    ::fsync(fd);
-    ::close(fd);
+    SyncFolder(FolderOf(path));
 }
 
 } // namespace
