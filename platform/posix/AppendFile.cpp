@@ -1,6 +1,8 @@
 // An O_APPEND descriptor, opened without blocking.
 #include "AppendFile.h"
 
+#include "posix/WriteAll.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -56,17 +58,7 @@ int AppendFile::ReadAt(std::int64_t offset, char* buffer, std::size_t length,
 }
 
 int AppendFile::Append(std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return written < 0 ? errno : EIO;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
+    return WriteAll(fd_, bytes);
 }
 
 int AppendFile::TruncateTo(std::int64_t size) {

@@ -3,6 +3,7 @@
 
 #include "FileSync.h"
 #include "Random.h"
+#include "posix/WriteAll.h"
 
 #include <atomic>
 #include <cerrno>
@@ -284,17 +285,7 @@ void AtomicFile::Write(std::string_view bytes) {
     if (fd_ < 0 || writeError_ != 0) {
         return;
     }
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            writeError_ = written < 0 ? errno : EIO;
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    writeError_ = WriteAll(fd_, bytes);
 }
 
 std::string AtomicFile::Commit() {

@@ -1,6 +1,8 @@
 // Descriptors 0, 1 and 2.
 #include "StandardStreams.h"
 
+#include "posix/WriteAll.h"
+
 #include <cerrno>
 #include <unistd.h>
 
@@ -40,15 +42,5 @@ int ReadFromStandardInput(char* buffer, std::size_t size, std::size_t& got) {
 }
 
 int WriteToStandardOutput(std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return written < 0 ? errno : EIO;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
+    return WriteAll(STDOUT_FILENO, bytes);
 }
