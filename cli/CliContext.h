@@ -5,9 +5,9 @@
 // is shown escaped there).
 
 #include "CliPrompter.h"
+#include "StandardStreams.h"
 
 #include <iostream>
-#include <unistd.h>
 
 inline constexpr int ExitSuccess = 0;
 inline constexpr int ExitFailed = 1; // the operation failed or was refused
@@ -15,9 +15,9 @@ inline constexpr int ExitUsage = 2;
 
 struct CliContext {
     CliOptions Options;
-    CliPrompter Prompt{Options, std::cerr, ::isatty(STDERR_FILENO) == 1};
+    CliPrompter Prompt{Options, std::cerr, IsTerminal(StandardStream::Error)};
     int ExitCode = ExitSuccess;
     // Set once writing to standard output failed; the run then exits 1.
     bool OutputFailed = false;
-    bool OutIsTerminal = ::isatty(STDOUT_FILENO) == 1;
+    bool OutIsTerminal = IsTerminal(StandardStream::Output);
 };

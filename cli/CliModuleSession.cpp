@@ -1,18 +1,12 @@
 #include "CliModuleSession.h"
 
 #include "CliOutput.h"
-
-#include <arpa/inet.h>
+#include "Socket.h"
 
 #include <iostream>
 
 bool ParseIp(const std::string& text, std::uint32_t& address) {
-    in_addr parsed{};
-    if (::inet_pton(AF_INET, text.c_str(), &parsed) != 1) {
-        return false;
-    }
-    address = ntohl(parsed.s_addr);
-    return true;
+    return ParseIPv4(text, address);
 }
 
 int BadIp(const std::string& command, const std::string& text) {

@@ -1,31 +1,11 @@
 #include "CliOutput.h"
 
 #include "AtomicFile.h"
+#include "StandardStreams.h"
 #include "TerminalText.h"
 
-#include <cerrno>
 #include <cstring>
 #include <iostream>
-#include <unistd.h>
-
-namespace {
-
-// The error number of a failed write, or 0.
-int WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return written < 0 ? errno : EIO;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
-
-} // namespace
 
 bool IsStandardStream(const std::string& name) {
     return name.empty() || name == "-";
@@ -35,7 +15,7 @@ bool PrintOut(CliContext& ctx, std::string_view text) {
     if (ctx.OutputFailed) {
         return false;
     }
-    int error = WriteAll(STDOUT_FILENO, text);
+    int error = WriteToStandardOutput(text);
     if (error == 0) {
         return true;
     }
@@ -63,7 +43,7 @@ bool WriteOutput(CliContext& ctx, const std::string& path, std::string_view byte
 
 int Complain(const std::string& command, const std::string& text, int exitCode) {
     std::string line = command + ": " + text;
-    if (::isatty(STDERR_FILENO) == 1) {
+    if (IsTerminal(StandardStream::Error)) {
         line = TerminalSafeLines(line);
     }
     std::cerr << line << '\n';

@@ -10,15 +10,12 @@
 #include "CliOutput.h"
 #include "JsonOutput.h"
 #include "ModuleConnection.h"
+#include "Signals.h"
 
-#include <arpa/inet.h>
-
+#include <atomic>
 #include <cctype>
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstring>
-#include <ctime>
 
 namespace {
 
@@ -29,54 +26,22 @@ struct DiagArgs {
     std::string Csv;
 };
 
-volatile std::sig_atomic_t interrupted = 0;
+std::atomic<bool> interrupted{false};
 
-void OnInterrupt(int) {
-    interrupted = 1;
+void OnInterrupt() {
+    interrupted = true;
 }
-
-// Ctrl+C (or SIGTERM) ends a watch between readings, with status 0. No
-// SA_RESTART: the wait for the next second ends at once.
-class InterruptScope {
-  public:
-    InterruptScope() {
-        interrupted = 0;
-        struct sigaction action {};
-        action.sa_handler = OnInterrupt;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(SIGINT, &action, &savedInt_);
-        ::sigaction(SIGTERM, &action, &savedTerm_);
-    }
-    ~InterruptScope() {
-        ::sigaction(SIGINT, &savedInt_, nullptr);
-        ::sigaction(SIGTERM, &savedTerm_, nullptr);
-    }
-    InterruptScope(const InterruptScope&) = delete;
-    InterruptScope& operator=(const InterruptScope&) = delete;
-
-  private:
-    struct sigaction savedInt_ {};
-    struct sigaction savedTerm_ {};
-};
 
 // Sleeps until the steady clock reaches when, or a signal comes.
 void SleepUntil(std::chrono::steady_clock::time_point when) {
-    auto left = when - std::chrono::steady_clock::now();
-    if (left <= std::chrono::steady_clock::duration::zero() || interrupted) {
+    if (interrupted) {
         return;
     }
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-    timespec wait{static_cast<std::time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-    ::nanosleep(&wait, nullptr);
+    SleepUnlessSignalled(when - std::chrono::steady_clock::now());
 }
 
 bool ParseIp(const std::string& text, std::uint32_t& address) {
-    in_addr parsed{};
-    if (::inet_pton(AF_INET, text.c_str(), &parsed) != 1) {
-        return false;
-    }
-    address = ntohl(parsed.s_addr);
-    return address != 0;
+    return ParseIPv4(text, address) && address != 0;
 }
 
 // "RxBadCrc" as "rx_bad_crc": the keys of every --json document are snake_case.
@@ -163,7 +128,10 @@ int RunDiag(CliContext& ctx, const DiagArgs& args) {
             return ExitFailed;
         }
     }
-    InterruptScope interrupt;
+    // Ctrl+C (or SIGTERM) ends a watch between readings, with status 0, and
+    // the wait for the next second at once.
+    interrupted = false;
+    StopRequestHook interrupt(OnInterrupt);
     ModuleConnection connection(AdapterModuleSetting);
     std::string error = connection.CheckModule(address);
     if (interrupted) {

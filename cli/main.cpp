@@ -7,10 +7,10 @@
 #include "CliUsage.h"
 #include "CompareCommands.h"
 #include "DiagCommand.h"
-#include "ExePath.h"
 #include "ExportCommands.h"
 #include "IoMapCommands.h"
 #include "ModuleCommands.h"
+#include "Program.h"
 #include "ProjectCommands.h"
 #include "TemplatesLocation.h"
 

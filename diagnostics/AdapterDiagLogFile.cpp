@@ -5,9 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -26,10 +23,7 @@ DiagLogFile::~DiagLogFile() {
 }
 
 void DiagLogFile::Close() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    file_.Close();
 }
 
 std::string DiagLogFile::Open(const std::string& path) {
@@ -37,42 +31,41 @@ std::string DiagLogFile::Open(const std::string& path) {
     path_ = path;
     rows_ = 0;
     havePrev_ = false;
-    // Read as well as write: a file that is already there is checked first.
-    // Non-blocking, so that a FIFO cannot hold the caller up in open.
-    int fd =
-        ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    if (fd < 0) {
-        return "Unable to open " + Quoted(path) + ": " + ErrnoText(errno);
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    int error = file_.Open(path);
+    if (error == NotRegularFile) {
         return "Unable to open " + Quoted(path) + ": not a regular file";
     }
-    fd_ = fd;
-    if (st.st_size == 0) {
+    if (error != 0) {
+        return "Unable to open " + Quoted(path) + ": " + ErrnoText(error);
+    }
+    std::int64_t size = 0;
+    if (error = file_.Size(size); error != 0) {
+        return Fail("Unable to open " + Quoted(path) + ": " + ErrnoText(error));
+    }
+    if (size == 0) {
         return WriteWhole(DiagLogHeader());
     }
-    return CheckExisting(static_cast<long long>(st.st_size));
+    return CheckExisting(size);
 }
 
-std::string DiagLogFile::CheckExisting(long long size) {
+std::string DiagLogFile::CheckExisting(std::int64_t size) {
     const std::string_view header = DiagLogHeader();
-    if (size < static_cast<long long>(header.size())) {
+    if (size < static_cast<std::int64_t>(header.size())) {
         return Fail(NotALog());
     }
     std::string first(header.size(), '\0');
-    ssize_t got = ::pread(fd_, first.data(), first.size(), 0);
-    if (got < 0) {
-        return Fail("Unable to read " + Quoted(path_) + ": " + ErrnoText(errno));
+    std::size_t got = 0;
+    if (int error = file_.ReadAt(0, first.data(), first.size(), got); error != 0) {
+        return Fail("Unable to read " + Quoted(path_) + ": " + ErrnoText(error));
     }
-    if (static_cast<std::size_t>(got) != header.size() || first != header) {
+    if (got != header.size() || first != header) {
         return Fail(NotALog());
     }
     // A row cut short by a crash keeps a line of its own.
     char last = '\n';
-    if (::pread(fd_, &last, 1, size - 1) != 1) {
-        return Fail("Unable to read " + Quoted(path_) + ": " + ErrnoText(errno));
+    int error = file_.ReadAt(size - 1, &last, 1, got);
+    if (error != 0 || got != 1) {
+        return Fail("Unable to read " + Quoted(path_) + ": " + ErrnoText(error != 0 ? error : EIO));
     }
     return last == '\n' ? "" : WriteWhole("\r\n");
 }
@@ -83,7 +76,7 @@ std::string DiagLogFile::NotALog() const {
 }
 
 std::string DiagLogFile::Record(const GlobalDiagRecord& reading, const DiagTime& time) {
-    if (fd_ < 0) {
+    if (!file_.IsOpen()) {
         return "";
     }
     if (havePrev_ && !DiagShownValuesDiffer(reading, prev_)) {
@@ -101,23 +94,17 @@ std::string DiagLogFile::Record(const GlobalDiagRecord& reading, const DiagTime&
 }
 
 std::string DiagLogFile::WriteWhole(std::string_view bytes) {
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) {
-        return Fail("Unable to write " + Quoted(path_) + ": " + ErrnoText(errno));
-    }
-    const off_t before = st.st_size;
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            const int error = written < 0 ? errno : EIO;
+    std::int64_t before = 0;
+    int error = file_.Size(before);
+    if (error == 0) {
+        error = file_.Append(bytes);
+        if (error != 0) {
             // Part of a row would join the next log's first row: cut it off.
-            [[maybe_unused]] int cut = ::ftruncate(fd_, before);
-            return Fail("Unable to write " + Quoted(path_) + ": " + ErrnoText(error));
+            file_.TruncateTo(before);
         }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    if (error != 0) {
+        return Fail("Unable to write " + Quoted(path_) + ": " + ErrnoText(error));
     }
     return "";
 }

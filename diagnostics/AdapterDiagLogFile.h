@@ -11,7 +11,9 @@
 #include "AdapterDiag.h"
 #include "AdapterDiagLog.h"
 #include "AdapterDiagTime.h"
+#include "AppendFile.h"
 
+#include <cstdint>
 #include <string>
 
 class DiagLogFile {
@@ -31,18 +33,18 @@ class DiagLogFile {
     std::string Record(const GlobalDiagRecord& reading, const DiagTime& time);
     void Close();
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return file_.IsOpen(); }
     const std::string& Path() const { return path_; }
     // Rows written since Open, the header not counted.
     unsigned long Rows() const { return rows_; }
 
   private:
-    std::string CheckExisting(long long size);
+    std::string CheckExisting(std::int64_t size);
     std::string NotALog() const;
     std::string WriteWhole(std::string_view bytes);
     std::string Fail(const std::string& text);
 
-    int fd_ = -1;
+    AppendFile file_;
     std::string path_;
     unsigned long rows_ = 0;
     bool havePrev_ = false;

@@ -1,6 +1,8 @@
 // Local time with milliseconds and the zone's offset.
 #include "AdapterDiagTime.h"
 
+#include "LocalTime.h"
+
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -24,16 +26,11 @@ DiagTime LocalDiagTime(std::chrono::system_clock::time_point when) {
         millis += 1000;
         --seconds;
     }
-    std::tm local{};
-    ::localtime_r(&seconds, &local);
-    return DiagTime{local.tm_year + 1900,
-                    local.tm_mon + 1,
-                    local.tm_mday,
-                    local.tm_hour,
-                    local.tm_min,
-                    local.tm_sec,
-                    static_cast<int>(millis),
-                    static_cast<int>(local.tm_gmtoff / 60)};
+    const LocalTime local = ToLocalTime(seconds);
+    return DiagTime{local.Calendar.tm_year + 1900, local.Calendar.tm_mon + 1,
+                    local.Calendar.tm_mday,        local.Calendar.tm_hour,
+                    local.Calendar.tm_min,         local.Calendar.tm_sec,
+                    static_cast<int>(millis),      static_cast<int>(local.UtcOffsetSeconds / 60)};
 }
 
 DiagTime DiagTimeNow() {

@@ -6,7 +6,7 @@
 #include "BrmAppCmd.h"
 #include "ModuleInfo.h"
 #include "ModuleTypeSetting.h"
-#include "TcpSocket.h"
+#include "Socket.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,17 +3,17 @@
 
 #include "CTessickApp.h"
 #include "QtPrompter.h"
+#include "Signals.h"
 
 #include <QApplication>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv) {
     // A module that drops the connection must show up as a send error, not
     // end the program by signal.
-    std::signal(SIGPIPE, SIG_IGN);
+    IgnoreBrokenPipe();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TelvaAbRioTessick"));

@@ -1,6 +1,7 @@
 #include "ModuleBackup.h"
 
 #include "AtomicFile.h"
+#include "LocalTime.h"
 #include "ModuleSnapshot.h"
 #include "ProjectFileWriter.h"
 #include "ProjectSaveCheck.h"
@@ -79,11 +80,9 @@ std::string BackUpModuleConfiguration(ModuleConnection& connection, const Module
     if (error.empty()) {
         std::ostringstream text;
         WriteProjectFile(*model, text);
-        std::tm local{};
-        localtime_r(&now, &local);
         path =
             FreePath(app.BackupFolder, BackupFileName(ConfigurationName(*model, connection.Info()),
-                                                      app.TelvaIp, local));
+                                                      app.TelvaIp, ToLocalTime(now).Calendar));
         error = WriteFileAtomically(path, text.view());
     }
     if (!error.empty()) {

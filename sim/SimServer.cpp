@@ -4,16 +4,8 @@
 #include "SimCommandTable.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -54,58 +46,29 @@ struct ReplyPlan {
 SimServer::SimServer(SimModule& module, LogLine logCommand, LogLine logNotice,
                      SimServerLimits limits)
     : module_(module), logCommand_(std::move(logCommand)), logNotice_(std::move(logNotice)),
-      limits_(limits) {
-    int fds[2];
-    if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
-        wakeRead_ = fds[0];
-        wakeWrite_ = fds[1];
-    }
-}
+      limits_(limits) {}
 
-SimServer::~SimServer() {
-    for (Client& client : clients_) {
-        ::close(client.Fd);
-    }
-    if (listenFd_ >= 0) {
-        ::close(listenFd_);
-    }
-    if (wakeRead_ >= 0) {
-        ::close(wakeRead_);
-        ::close(wakeWrite_);
-    }
-}
+SimServer::~SimServer() = default;
 
 std::string SimServer::Listen(const std::string& bindAddress, std::uint16_t port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    if (::inet_pton(AF_INET, bindAddress.c_str(), &address.sin_addr) != 1) {
+    std::uint32_t address = 0;
+    if (!ParseIPv4(bindAddress, address)) {
         return "'" + bindAddress + "' is not an IPv4 address";
     }
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return std::string("socket: ") + std::strerror(errno);
+    bool createFailed = false;
+    const int error = listener_.Listen(address, port, createFailed);
+    if (createFailed) {
+        return std::string("socket: ") + std::strerror(error);
     }
-    int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    // A deep backlog: in a flood of connections the next honest one still
-    // finds room, and is served or refused, not left to retry its handshake.
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, SOMAXCONN) != 0) {
-        std::string error = std::string("cannot listen on ") + bindAddress + ":" +
-                            std::to_string(port) + ": " + std::strerror(errno);
-        ::close(fd);
-        return error;
+    if (error != 0) {
+        return std::string("cannot listen on ") + bindAddress + ":" + std::to_string(port) + ": " +
+               std::strerror(error);
     }
-    listenFd_ = fd;
     return "";
 }
 
 void SimServer::Stop() {
-    if (wakeWrite_ >= 0) {
-        char byte = 1;
-        [[maybe_unused]] ssize_t n = ::write(wakeWrite_, &byte, 1);
-    }
+    waker_.Wake();
 }
 
 void SimServer::Run() {
@@ -115,20 +78,19 @@ void SimServer::Run() {
         const Clock::time_point wakeAt = Watch(Clock::now(), nextTick);
         const auto untilWake =
             std::chrono::ceil<std::chrono::milliseconds>(wakeAt - Clock::now()).count();
-        int ready = ::poll(watched_.data(), watched_.size(),
-                           untilWake < 0 ? 0 : static_cast<int>(untilWake));
-        if (ready < 0 && errno != EINTR) {
+        int ready = WaitForSockets(watched_, untilWake < 0 ? 0 : static_cast<int>(untilWake));
+        if (ready < 0) {
             return;
         }
         if (Clock::now() >= nextTick) {
             RunTicks();
             nextTick += std::chrono::seconds(1);
         }
-        if (ready > 0 && watched_[0].revents != 0) {
+        if (ready > 0 && watched_[0].Happened != 0) {
             return;
         }
         ServeClients(ready > 0);
-        if (ready > 0 && watched_[1].revents != 0) {
+        if (ready > 0 && watched_[1].Happened != 0) {
             Accept(Clock::now());
         }
     }
@@ -140,23 +102,23 @@ SimServer::Clock::time_point SimServer::Watch(Clock::time_point now, Clock::time
         wakeAt = std::min(wakeAt, acceptPausedUntil_);
     }
     watched_.clear();
-    watched_.push_back({wakeRead_, POLLIN, 0});
-    // A negative descriptor is skipped by poll: the listening socket stays
-    // readable while accepting fails, and must not wake the loop then.
-    watched_.push_back({acceptPaused ? -1 : listenFd_, POLLIN, 0});
+    watched_.push_back({waker_.Handle(), SocketReadable, 0});
+    // The listening socket stays readable while accepting fails, and must
+    // not wake the loop then.
+    watched_.push_back({acceptPaused ? NoSocket : listener_.Handle(), SocketReadable, 0});
     for (const Client& client : clients_) {
         // Requests left over from the last round are handled without waiting.
         const bool pending = !client.CloseWhenSent && HasWholeRequest(client);
         if (pending) {
             wakeAt = now;
         }
-        short events = client.CloseWhenSent || pending ? 0 : POLLIN;
+        unsigned events = client.CloseWhenSent || pending ? 0 : SocketReadable;
         if (WaitsForNextPiece(client, now)) {
             wakeAt = std::min(wakeAt, client.NextPieceAt);
         } else if (!client.Output.empty()) {
-            events |= POLLOUT;
+            events |= SocketWritable;
         }
-        watched_.push_back({client.Fd, events, 0});
+        watched_.push_back({client.Socket.Handle(), events, 0});
     }
     return wakeAt;
 }
@@ -165,11 +127,10 @@ void SimServer::ServeClients(bool polled) {
     // Every client is served each round, also without an event: a
     // fragmented reply's next piece is due by the clock, not by poll.
     for (std::size_t i = 0; i < clients_.size(); ++i) {
-        ServeClient(clients_[i], polled ? watched_[i + 2].revents : 0);
+        ServeClient(clients_[i], polled ? watched_[i + 2].Happened : 0);
     }
     std::erase_if(clients_, [this](const Client& client) {
         if (client.Closing) {
-            ::close(client.Fd);
             Activity(client.Peer, "disconnected");
         }
         return client.Closing;
@@ -210,58 +171,51 @@ void SimServer::Notice(const std::string& text) {
 }
 
 void SimServer::Accept(Clock::time_point now) {
-    sockaddr_in peer{};
-    socklen_t peerBytes = sizeof peer;
-    int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &peerBytes,
-                       SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) {
+    TcpSocket socket;
+    std::string name;
+    int error = 0;
+    const AcceptResult result = listener_.Accept(socket, name, error);
+    if (result == AcceptResult::OutOfResources) {
         // Out of descriptors or memory the connection stays in the backlog
         // and the socket readable: try again later rather than at once.
-        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-            if (!acceptFailing_) {
-                Notice(std::string("cannot accept connections: ") + std::strerror(errno) +
-                       "; trying again every " + std::to_string(AcceptPause.count()) + " ms");
-            }
-            acceptFailing_ = true;
-            acceptPausedUntil_ = now + AcceptPause;
+        if (!acceptFailing_) {
+            Notice(std::string("cannot accept connections: ") + std::strerror(error) +
+                   "; trying again every " + std::to_string(AcceptPause.count()) + " ms");
         }
+        acceptFailing_ = true;
+        acceptPausedUntil_ = now + AcceptPause;
+        return;
+    }
+    if (result != AcceptResult::Accepted) {
         return;
     }
     acceptFailing_ = false;
-    char address[INET_ADDRSTRLEN] = "?";
-    ::inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
-    std::string name = std::string(address) + ":" + std::to_string(ntohs(peer.sin_port));
     if (clients_.size() >= limits_.MaxClients) {
         Notice("refused connection from " + name + ": " + std::to_string(clients_.size()) +
                " clients connected");
-        ::close(fd);
         return;
     }
-    int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     // The largest reply is 4 KB; a modest buffer stops a client that does
     // not read from having megabytes of replies made for it before its queue
     // shows it.
-    int sendBuffer = SendBufferBytes;
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+    socket.LimitSendBuffer(SendBufferBytes);
     Client client;
-    client.Fd = fd;
+    client.Socket = std::move(socket);
     client.Peer = std::move(name);
     Activity(client.Peer, "connected");
     clients_.push_back(std::move(client));
     ++accepted_;
 }
 
-void SimServer::ServeClient(Client& client, short revents) {
-    if ((revents & (POLLERR | POLLNVAL)) != 0 ||
-        (client.CloseWhenSent && (revents & POLLHUP) != 0)) {
+void SimServer::ServeClient(Client& client, unsigned events) {
+    if ((events & SocketFailed) != 0 || (client.CloseWhenSent && (events & SocketHungUp) != 0)) {
         client.Closing = true;
         return;
     }
     // Read only when the requests read so far are handled: what a client sends
     // faster than it is served waits in its socket, not in memory here.
-    if (!client.CloseWhenSent && (revents & (POLLIN | POLLHUP)) != 0 && !HasWholeRequest(client) &&
-        !Receive(client)) {
+    if (!client.CloseWhenSent && (events & (SocketReadable | SocketHungUp)) != 0 &&
+        !HasWholeRequest(client) && !Receive(client)) {
         client.Closing = true;
         return;
     }
@@ -280,16 +234,25 @@ bool SimServer::HasWholeRequest(const Client& client) {
            client.Input.size() >= header.Len;
 }
 
+namespace {
+
+// A send or receive that took nothing for now, to be tried again later.
+bool OnlyForNow(int socketError) {
+    return socketError == SockErrWouldBlock || socketError == SockErrInterrupted;
+}
+
+} // namespace
+
 bool SimServer::Receive(Client& client) {
     std::uint8_t buffer[8192];
-    ssize_t n = ::recv(client.Fd, buffer, sizeof buffer, 0);
+    std::size_t n = 0;
+    if (int error = client.Socket.Receive(buffer, sizeof buffer, n); error != 0) {
+        return OnlyForNow(error);
+    }
     if (n == 0) {
         // A client that sent its last request and shut its side still gets the replies.
         client.CloseWhenSent = true;
         return !client.Output.empty();
-    }
-    if (n < 0) {
-        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
     }
     client.Input.insert(client.Input.end(), buffer, buffer + n);
     return true;
@@ -334,9 +297,7 @@ bool SimServer::HandleRequest(Client& client, const std::uint8_t* bytes, std::si
     SimFault fault;
     if (FindFault(module_, SimFaultKind::Reset, header.Cmd, fault) &&
         client.Answered + 1 == fault.Value) {
-        // No linger: the close sends a reset, which the client sees as an error.
-        linger abort{1, 0};
-        ::setsockopt(client.Fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        client.Socket.ResetOnClose();
         return false;
     }
     if (FindFault(module_, SimFaultKind::Status, header.Cmd, fault)) {
@@ -450,12 +411,13 @@ bool SimServer::Flush(Client& client) {
         if (front.PieceBytes != 0) {
             length = std::min(length, front.PieceBytes - front.Sent % front.PieceBytes);
         }
-        ssize_t n = ::send(client.Fd, front.Bytes.data() + front.Sent, length, MSG_NOSIGNAL);
-        if (n < 0) {
-            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        std::size_t n = 0;
+        if (int error = client.Socket.Send(front.Bytes.data() + front.Sent, length, n);
+            error != 0) {
+            return OnlyForNow(error);
         }
-        front.Sent += static_cast<std::size_t>(n);
-        client.Queued -= static_cast<std::size_t>(n);
+        front.Sent += n;
+        client.Queued -= n;
         if (front.Sent == front.Bytes.size()) {
             client.Output.pop_front();
         } else if (front.PieceBytes != 0 && front.Sent % front.PieceBytes == 0) {

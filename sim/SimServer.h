@@ -9,6 +9,7 @@
 // file descriptors cannot hold up an honest client's exchange.
 
 #include "SimModule.h"
+#include "Socket.h"
 
 #include <atomic>
 #include <chrono>
@@ -16,7 +17,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <poll.h>
 #include <string>
 #include <vector>
 
@@ -68,7 +68,7 @@ class SimServer {
     };
 
     struct Client {
-        int Fd = -1;
+        TcpSocket Socket;
         std::string Peer; // address:port, for the notices
         std::vector<std::uint8_t> Input;
         unsigned Answered = 0;
@@ -85,7 +85,7 @@ class SimServer {
     // polled: watched_ holds this round's events.
     void ServeClients(bool polled);
     void Accept(Clock::time_point now);
-    void ServeClient(Client& client, short revents);
+    void ServeClient(Client& client, unsigned events);
     static bool HasWholeRequest(const Client& client);
     // These and Flush: false when the client is to be closed.
     bool Receive(Client& client);
@@ -107,12 +107,11 @@ class SimServer {
     LogLine logNotice_;
     ActivityLog activity_;
     SimServerLimits limits_;
-    int listenFd_ = -1;
-    int wakeRead_ = -1;
-    int wakeWrite_ = -1;
+    TcpListener listener_;
+    SocketWaker waker_;
     std::vector<Client> clients_;
-    // The wake pipe, the listening socket, then each client in clients_' order.
-    std::vector<pollfd> watched_;
+    // The waker, the listening socket, then each client in clients_' order.
+    std::vector<SocketWatch> watched_;
     std::atomic<unsigned> accepted_{0};
     // Out of descriptors (or memory), accepting waits instead of spinning.
     Clock::time_point acceptPausedUntil_{};

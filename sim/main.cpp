@@ -3,13 +3,13 @@
 // connection, command, disconnection and random fault, and per scenario event. Exit status as
 // corvane-cli's: 0 done, 1 failed (a file it names, the address it listens on), 2 usage.
 #include "AdapterDiagTime.h"
+#include "Signals.h"
 #include "SimOptions.h"
 #include "SimServer.h"
+#include "Socket.h"
 
 #include <CLI/CLI.hpp>
 
-#include <arpa/inet.h>
-#include <csignal>
 #include <cstdio>
 #include <ctime>
 
@@ -17,7 +17,7 @@ namespace {
 
 SimServer* runningServer = nullptr;
 
-void StopOnSignal(int) {
+void StopOnSignal() {
     if (runningServer != nullptr) {
         runningServer->Stop();
     }
@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
     }
 
     // A wrong address is a wrong option, not a failure to listen.
-    in_addr parsed{};
-    if (::inet_pton(AF_INET, options.Bind.c_str(), &parsed) != 1) {
+    std::uint32_t parsed = 0;
+    if (!ParseIPv4(options.Bind, parsed)) {
         std::fprintf(stderr, "telva-sim: '%s' is not an IPv4 address\n", options.Bind.c_str());
         return 2;
     }
@@ -107,10 +107,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "\n");
 
     runningServer = &server;
-    std::signal(SIGINT, StopOnSignal);
-    std::signal(SIGTERM, StopOnSignal);
-    std::signal(SIGPIPE, SIG_IGN);
-    server.Run();
+    IgnoreBrokenPipe();
+    {
+        StopRequestHook stop(StopOnSignal);
+        server.Run();
+    }
     runningServer = nullptr;
     return 0;
 }

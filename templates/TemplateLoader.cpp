@@ -2,6 +2,7 @@
 
 #include "FormatText.h"
 #include "LineTokenizer.h"
+#include "MemoryFile.h"
 #include "RegularFile.h"
 #include "TemplateFiles.h"
 #include "TemplateStatement.h"
@@ -122,7 +123,7 @@ std::string LoadBtModTemplate(const std::string& templatesDir, const std::string
     }
     // The bytes go through the same stream reading as an open file, so that
     // line ends and the cut of long lines stay as they are.
-    std::FILE* file = ::fmemopen(contents.data(), contents.size(), "rb");
+    std::FILE* file = OpenBytesAsFile(contents);
     if (file == nullptr) {
         return OpenFailure(name);
     }

@@ -2,6 +2,7 @@
 
 #include "CorvaneApp.h"
 #include "DocTitle.h"
+#include "FileSync.h"
 #include "IoView.h"
 #include "MainFrame.h"
 #include "ProjectFileIo.h"
@@ -12,9 +13,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 std::string NameOfPath(const QString& path) {
@@ -23,14 +21,7 @@ std::string NameOfPath(const QString& path) {
 
 // Makes the rename of a saved file durable: the folder entry is flushed too.
 bool SyncFolderOf(const QString& path) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    int result = ::fsync(fd);
-    ::close(fd);
-    return result == 0 || errno == EINVAL; // some file systems cannot sync folders
+    return SyncFolder(QFile::encodeName(QFileInfo(path).absolutePath()).toStdString());
 }
 
 QString ReadErrorText(const QString& path, int error) {
@@ -138,11 +129,10 @@ bool CMyCorvaneDoc::SaveDocument(const QString& path) {
     // The replacement gets the old file's mode exactly: QSaveFile would add
     // the owner's write permission, so that a read-only file root saves
     // would no longer be read-only.
-    struct stat old = {};
-    if (target.exists() && ::stat(QFile::encodeName(path).constData(), &old) == 0) {
-        ::fchmod(file.handle(), old.st_mode & 07777);
+    if (target.exists()) {
+        CopyPermissions(QFile::encodeName(path).toStdString(), file.handle());
     }
-    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+    if (file.write(bytes) != bytes.size() || !file.flush() || SyncFile(file.handle()) != 0) {
         const QString detail = file.errorString();
         file.cancelWriting();
         ShowFileError(WriteErrorText(path, detail));

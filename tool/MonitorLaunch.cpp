@@ -1,6 +1,7 @@
 #include "MonitorLaunch.h"
 
 #include "CommandIds.h"
+#include "Program.h"
 
 #include <QDir>
 #include <QProcess>
@@ -8,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 std::string FormatIpAddress(std::uint32_t address) {
     char text[16];
@@ -37,20 +37,13 @@ MonitorCommandLine MonitorCommand(unsigned commandId, std::uint32_t telvaIp,
     }
 }
 
-namespace {
-bool IsExecutableFile(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
-}
-} // namespace
-
 std::string FindProgram(const std::string& name, const std::string& currentDir,
                         const std::string& pathList) {
     if (name.empty()) {
         return "";
     }
     std::filesystem::path local = std::filesystem::path(currentDir) / name;
-    if (IsExecutableFile(local)) {
+    if (IsExecutableFile(local.string())) {
         return local.string();
     }
     std::string::size_type start = 0;
@@ -60,7 +53,7 @@ std::string FindProgram(const std::string& name, const std::string& currentDir,
             pathList.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
         std::filesystem::path candidate =
             std::filesystem::path(folder.empty() ? currentDir : folder) / name;
-        if (IsExecutableFile(candidate)) {
+        if (IsExecutableFile(candidate.string())) {
             return candidate.string();
         }
         if (colon == std::string::npos) {

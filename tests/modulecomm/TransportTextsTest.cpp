@@ -1,5 +1,6 @@
 #include "ModuleStatusText.h"
 #include "SocketErrors.h"
+#include "posix/SocketErrno.h"
 
 #include <gtest/gtest.h>
 

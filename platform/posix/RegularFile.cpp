@@ -1,3 +1,4 @@
+// Reading a regular file on POSIX: looked at before and after it is opened.
 #include "RegularFile.h"
 
 #include <algorithm>

@@ -1,4 +1,9 @@
+// Replacing a file on POSIX: a temporary file beside it, renamed over it.
 #include "AtomicFile.h"
+
+#include "FileSync.h"
+#include "Random.h"
+#include "posix/WriteAll.h"
 
 #include <atomic>
 #include <cerrno>
@@ -6,7 +11,6 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,7 +169,7 @@ int FollowLinks(const std::string& path, std::string& final) {
 std::string TemporaryNameBeside(const std::string& path) {
     static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     unsigned char random[8] = {};
-    if (::getrandom(random, sizeof(random), 0) != static_cast<ssize_t>(sizeof(random))) {
+    if (!FillRandomBytes(random, sizeof(random))) {
         // Without the kernel's randomness the name is still unlikely to be
         // taken, and creating it exclusively keeps it safe if it is.
         static std::atomic<unsigned> counter{0};
@@ -228,12 +232,7 @@ int CreateTemporary(const std::string& final, const struct stat* old, std::strin
 // The rename is durable only once the folder is synced too. Some file
 // systems cannot sync a folder; the content is in place either way.
 void SyncFolderOf(const std::string& path) {
-    int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return;
-    }
-    ::fsync(fd);
-    ::close(fd);
+    SyncFolder(FolderOf(path));
 }
 
 } // namespace
@@ -286,17 +285,7 @@ void AtomicFile::Write(std::string_view bytes) {
     if (fd_ < 0 || writeError_ != 0) {
         return;
     }
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            writeError_ = written < 0 ? errno : EIO;
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    writeError_ = WriteAll(fd_, bytes);
 }
 
 std::string AtomicFile::Commit() {
