@@ -49,8 +49,7 @@ CMainFrame::CMainFrame(Prompter& prompter, MonitorClock& clock, const WindowRect
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
-    setGeometry(restored.Left, restored.Top, restored.Right - restored.Left,
-                restored.Bottom - restored.Top);
+    setGeometry(ToQRect(restored));
 
     splitter_ = new QSplitter(Qt::Vertical, this);
     globView_ = new CGlobView(splitter_);
@@ -158,8 +157,8 @@ void CMainFrame::StartPolling(const std::string& moduleName) {
 }
 
 WindowRect CMainFrame::RestoredRect() const {
-    QRect g = isMaximized() || isMinimized() || isFullScreen() ? normalGeometry() : geometry();
-    return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+    return ToWindowRect(isMaximized() || isMinimized() || isFullScreen() ? normalGeometry()
+                                                                         : geometry());
 }
 
 void CMainFrame::ShowGlobalDiag(const GlobalDiagRecord&, const GlobalDiagRecord&) {

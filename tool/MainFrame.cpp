@@ -49,14 +49,12 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
@@ -86,7 +84,7 @@ CMainFrame::CMainFrame(CMyCorvaneApp& app)
     setCentralWidget(view_);
     notify_.SetView(view_);
     CreateBlockMap();
-    setGeometry(RestoredWindowRect(app_.Settings, ScreenAreas()));
+    setGeometry(RestoredWindowRect(app_.Settings));
     UpdateRecentFileMenu();
     UpdateUndoActions();
     UpdateSafeguardActions();
@@ -148,14 +146,6 @@ void CMainFrame::SetDoc(CMyCorvaneDoc* doc) {
     notify_.SetDoc(doc);
     UpdateCaption();
     ResetHistory();
-}
-
-QList<QRect> CMainFrame::ScreenAreas() {
-    QList<QRect> areas;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        areas.append(screen->availableGeometry());
-    }
-    return areas;
 }
 
 QRect CMainFrame::RestoredRect() const {

@@ -89,8 +89,6 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     void UpdateRecentFileMenu();
     // The window's rectangle as it is when neither maximized nor minimized.
     QRect RestoredRect() const;
-    // The available area of each screen, where the window may be placed.
-    static QList<QRect> ScreenAreas();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
