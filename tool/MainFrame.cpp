@@ -5,6 +5,7 @@
 #include "AddressLookup.h"
 #include "Addressing.h"
 #include "AliasExport.h"
+#include "AppContext.h"
 #include "AtomicFile.h"
 #include "BackupDialog.h"
 #include "BlockMapView.h"
@@ -16,7 +17,6 @@
 #include "CTelvaIP.h"
 #include "CommandIds.h"
 #include "CommandTable.h"
-#include "CorvaneApp.h"
 #include "CorvaneDoc.h"
 #include "DocTitle.h"
 #include "ExpDialog.h"
@@ -72,18 +72,17 @@ QString Qs(const char* text) {
 }
 } // namespace
 
-CMainFrame::CMainFrame(CMyCorvaneApp& app)
-    : app_(app), connection_(ScannerModuleSetting), template_(std::make_unique<BtModTemplate>()) {
+CMainFrame::CMainFrame(AppContext& app, CMyCorvaneDoc& doc)
+    : app_(app), doc_(doc), connection_(ScannerModuleSetting) {
     setWindowIcon(ProgramIcon());
     CreateToolBar();
     CreateStatusBar();
     CreateMenus();
-    // Nothing is linked yet, so clearing marks nothing modified.
-    ClearModel(model_, nullptr);
-    view_ = new CIoView(model_, *this, this);
+    view_ = new CIoView(doc_.Model(), *this, this);
     setCentralWidget(view_);
-    notify_.SetView(view_);
+    doc_.Notify().AddListener(*view_);
     CreateBlockMap();
+    doc_.SetWindow(this);
     setGeometry(RestoredWindowRect(app_.Settings));
     UpdateRecentFileMenu();
     UpdateUndoActions();
@@ -101,22 +100,17 @@ CMainFrame::CMainFrame(CMyCorvaneApp& app)
 }
 
 CMainFrame::~CMainFrame() {
-    if (doc_) {
-        doc_->SetFrame(nullptr);
-    }
+    doc_.SetWindow(nullptr);
+    doc_.Notify().RemoveListener(*view_);
+    doc_.Notify().RemoveListener(*blockMapListener_);
     // The windows that outlive this part of the frame tell it nothing more:
     // the dock hides and the tree empties while the window is taken down.
     blockMapDock_->disconnect();
     view_->disconnect(blockMap_);
-    notify_.SetBlockMap(nullptr);
 }
 
 Prompter& CMainFrame::MessageBoxes() {
     return app_.MessageBoxes();
-}
-
-std::string CMainFrame::TemplatesDir() const {
-    return LocateTemplatesFolder(QFile::encodeName(app_.ExeDirectory).toStdString());
 }
 
 int CMainFrame::RunDialog(QDialog& dialog) {
@@ -126,26 +120,19 @@ int CMainFrame::RunDialog(QDialog& dialog) {
 // The popup commands act on the item last clicked; it must still exist.
 bool CMainFrame::IsRackSelected() const {
     return ItemKind(selectedItemId_) == ItemKindRack &&
-           IsRackConfigured(model_, ItemRack(selectedItemId_));
+           IsRackConfigured(doc_.Model(), ItemRack(selectedItemId_));
 }
 
 bool CMainFrame::IsPartialRackSelected() const {
     return ItemKind(selectedItemId_) == ItemKindPartialRack &&
            ItemSegIndex(selectedItemId_) < SegCount &&
-           (model_.Cfg.RackTbl[ItemSegIndex(selectedItemId_)] & SegPresent) != 0;
+           (doc_.Model().Cfg.RackTbl[ItemSegIndex(selectedItemId_)] & SegPresent) != 0;
 }
 
 bool CMainFrame::IsSlotSelected() const {
     const unsigned bt = ItemBtIndex(selectedItemId_);
     return ItemKind(selectedItemId_) == ItemKindModule && bt < BtCount &&
-           ((model_.RackGrpMask[BtRack(bt)] >> BtIoGroup(bt)) & 1) != 0;
-}
-
-void CMainFrame::SetDoc(CMyCorvaneDoc* doc) {
-    doc_ = doc;
-    notify_.SetDoc(doc);
-    UpdateCaption();
-    ResetHistory();
+           ((doc_.Model().RackGrpMask[BtRack(bt)] >> BtIoGroup(bt)) & 1) != 0;
 }
 
 QRect CMainFrame::RestoredRect() const {
@@ -153,10 +140,24 @@ QRect CMainFrame::RestoredRect() const {
 }
 
 void CMainFrame::UpdateCaption() {
-    if (!doc_) {
-        return;
-    }
-    setWindowTitle(QString::fromStdString(FormatCaption(doc_->Title())));
+    setWindowTitle(QString::fromStdString(FormatCaption(doc_.Title())));
+}
+
+void CMainFrame::DocumentStateChanged() {
+    UpdateCaption();
+    UpdateUndoActions();
+    UpdateRecentFileMenu();
+}
+
+TreeViewState CMainFrame::TreeState() const {
+    TreeViewState state = view_->ViewState();
+    state.SelectedItemId = selectedItemId_;
+    return state;
+}
+
+void CMainFrame::RestoreTreeState(const TreeViewState& state) {
+    selectedItemId_ = state.SelectedItemId;
+    view_->RestoreViewState(state);
 }
 
 QAction* CMainFrame::CommandAction(unsigned commandId) {
@@ -303,7 +304,7 @@ void CMainFrame::CreateStatusBar() {
 // A dock below the tree, hidden until View > Block Map shows it. It follows
 // the tree's current item, and a click on a bar makes that item current.
 void CMainFrame::CreateBlockMap() {
-    blockMap_ = new CBlockMapView(model_);
+    blockMap_ = new CBlockMapView(doc_.Model());
     auto* scroll = new QScrollArea;
     scroll->setWidget(blockMap_);
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -312,7 +313,9 @@ void CMainFrame::CreateBlockMap() {
     blockMapDock_->setWidget(scroll);
     addDockWidget(Qt::BottomDockWidgetArea, blockMapDock_);
     blockMapDock_->hide();
-    notify_.SetBlockMap(blockMap_);
+    CBlockMapView* shown = blockMap_;
+    blockMapListener_ = std::make_unique<AnyChangeListener>([shown] { shown->ModelChanged(); });
+    doc_.Notify().AddListener(*blockMapListener_);
 
     QAction* toggle = Action(Cmd::ViewBlockMap);
     QDockWidget* dock = blockMapDock_;
@@ -321,19 +324,7 @@ void CMainFrame::CreateBlockMap() {
     CBlockMapView* map = blockMap_;
     connect(view_, &QTreeWidget::currentItemChanged, map,
             [map](QTreeWidgetItem* current) { map->SetHighlight(CIoView::ItemId(current)); });
-    blockMap_->ItemClicked = [this](std::uint32_t itemId) { SelectTreeItem(itemId); };
-}
-
-void CMainFrame::SelectTreeItem(std::uint32_t itemId) {
-    QTreeWidgetItem* item = view_->ItemForId(itemId);
-    if (!item) {
-        return;
-    }
-    for (QTreeWidgetItem* parent = item->parent(); parent; parent = parent->parent()) {
-        parent->setExpanded(true);
-    }
-    view_->setCurrentItem(item);
-    view_->scrollToItem(item);
+    blockMap_->ItemClicked = [this](std::uint32_t itemId) { view_->MakeCurrent(itemId); };
 }
 
 void CMainFrame::UpdateRecentFileMenu() {
@@ -364,7 +355,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (doc_ && !doc_->SaveModified()) {
+    if (!doc_.SaveModified()) {
         event->ignore();
         return;
     }
@@ -373,11 +364,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::OnCommand(unsigned commandId) {
     if (commandId == Cmd::EditUndo) {
-        UndoLastStep();
+        doc_.Undo();
         return;
     }
     if (commandId == Cmd::EditRedo) {
-        RedoNextStep();
+        doc_.Redo();
         return;
     }
     RunAsStep(commandId, [this, commandId] { DispatchCommand(commandId); });
@@ -390,63 +381,13 @@ void CMainFrame::RunAsStep(unsigned commandId, const std::function<void()>& oper
     }
     ++stepDepth_;
     const bool telva2 = app_.Module.Telva2;
-    const unsigned marks = notify_.MarkCount();
-    history_.Begin(CurrentUndoPoint());
+    doc_.BeginStep();
     operation();
-    UndoPoint after = CurrentUndoPoint();
     // Only the properties dialog chooses TELVA2; a module check learns it
     // from the module, and undo does not unlearn it.
-    if (commandId != Cmd::ScannerProps) {
-        after.Telva2 = telva2;
-    }
-    history_.Record(UndoStepLabel(commandId), model_, after, notify_.MarkCount() != marks);
+    doc_.EndStep(UndoStepLabel(commandId),
+                 commandId == Cmd::ScannerProps ? app_.Module.Telva2 : telva2);
     --stepDepth_;
-    UpdateUndoActions();
-}
-
-void CMainFrame::ResetHistory() {
-    history_.Reset(model_, CurrentUndoPoint());
-    UpdateUndoActions();
-}
-
-UndoPoint CMainFrame::CurrentUndoPoint() const {
-    UndoPoint point;
-    if (view_) {
-        point.Tree = view_->ViewState();
-    }
-    point.Tree.SelectedItemId = selectedItemId_;
-    point.Telva2 = app_.Module.Telva2;
-    return point;
-}
-
-void CMainFrame::UndoLastStep() {
-    UndoPoint point = CurrentUndoPoint();
-    if (history_.Undo(model_, point)) {
-        ShowHistoryPoint(point);
-    }
-}
-
-void CMainFrame::RedoNextStep() {
-    UndoPoint point = CurrentUndoPoint();
-    if (history_.Redo(model_, point)) {
-        ShowHistoryPoint(point);
-    }
-}
-
-// The tree is built anew from the restored project and opened, selected and
-// scrolled as it was; the modified mark says whether this is the saved state.
-void CMainFrame::ShowHistoryPoint(const UndoPoint& point) {
-    app_.Module.Telva2 = point.Telva2;
-    selectedItemId_ = point.Tree.SelectedItemId;
-    notify_.RebuildTree();
-    if (view_) {
-        view_->RestoreViewState(point.Tree);
-    }
-    if (doc_) {
-        doc_->SetModifiedFlag(!history_.IsAtSaved());
-        doc_->RefreshTitle();
-    }
-    UpdateUndoActions();
 }
 
 void CMainFrame::UpdateUndoActions() {
@@ -455,53 +396,46 @@ void CMainFrame::UpdateUndoActions() {
     if (!undo || !redo) {
         return;
     }
-    const std::string undoLabel = history_.UndoLabel();
-    const std::string redoLabel = history_.RedoLabel();
+    const UndoHistory& history = doc_.History();
+    const std::string undoLabel = history.UndoLabel();
+    const std::string redoLabel = history.RedoLabel();
     undo->setText(QString::fromStdString(UndoMenuText(undoLabel)));
     undo->setToolTip(QString::fromStdString(UndoToolTip(undoLabel)));
-    undo->setEnabled(history_.CanUndo());
+    undo->setEnabled(history.CanUndo());
     redo->setText(QString::fromStdString(RedoMenuText(redoLabel)));
     redo->setToolTip(QString::fromStdString(RedoToolTip(redoLabel)));
-    redo->setEnabled(history_.CanRedo());
+    redo->setEnabled(history.CanRedo());
 }
 
 void CMainFrame::DispatchCommand(unsigned commandId) {
     connection_.PollCloseNotification();
     if (commandId >= Cmd::FileMru1 && commandId < Cmd::FileMru1 + Cmd::MruCount) {
-        if (doc_) {
-            doc_->OnFileOpenRecent(commandId - Cmd::FileMru1);
-        }
+        OpenRecentFile(commandId - Cmd::FileMru1);
         return;
     }
     switch (commandId) {
     case Cmd::FileNew:
-        if (doc_) {
-            doc_->OnFileNew();
+        if (doc_.SaveModified()) {
+            doc_.NewDocument();
         }
         break;
     case Cmd::FileOpen:
-        if (doc_) {
-            doc_->OnFileOpen();
-        }
+        OpenFile();
         break;
     case Cmd::FileSave:
-        if (doc_) {
-            doc_->OnFileSave();
-        }
+        doc_.Save();
         break;
     case Cmd::FileSaveAs:
-        if (doc_) {
-            doc_->OnFileSaveAs();
-        }
+        doc_.SaveAs();
         break;
     case Cmd::AppExit:
         close();
         break;
     case Cmd::ArchiveTemplates:
-        ArchiveTemplates(model_, ProjectPath(), TemplatesDir(), MessageBoxes());
+        ArchiveTemplates(doc_.Model(), ProjectPath(), app_.TemplatesDir(), MessageBoxes());
         break;
     case Cmd::ArchiveCheck:
-        CheckTemplateArchive(model_, ProjectPath(), TemplatesDir(), MessageBoxes());
+        CheckTemplateArchive(doc_.Model(), ProjectPath(), app_.TemplatesDir(), MessageBoxes());
         break;
     case Cmd::AutoConfigure:
         RunModuleOperation(&::AutoConfigure);
@@ -515,13 +449,13 @@ void CMainFrame::DispatchCommand(unsigned commandId) {
     case Cmd::ReadRevInfo:
         break;
     case Cmd::AutoMap:
-        AutoMapCommand(model_, MessageBoxes(), notify_);
+        AutoMapCommand(doc_.Model(), MessageBoxes(), doc_.Notify());
         break;
     case Cmd::RemapAll:
-        RemapAll(model_, MessageBoxes(), notify_);
+        RemapAll(doc_.Model(), MessageBoxes(), doc_.Notify());
         break;
     case Cmd::ClearAllMappings:
-        ClearAllMappingsCommand(model_, MessageBoxes(), notify_);
+        ClearAllMappingsCommand(doc_.Model(), MessageBoxes(), doc_.Notify());
         break;
     case Cmd::SelectTelvaIp:
         SelectModuleAddress();
@@ -592,7 +526,7 @@ void CMainFrame::DispatchCommand(unsigned commandId) {
         break;
     case Cmd::DeleteRack:
         if (IsRackSelected()) {
-            DeleteRack(model_, ItemRack(selectedItemId_), MessageBoxes(), notify_);
+            DeleteRack(doc_.Model(), ItemRack(selectedItemId_), MessageBoxes(), doc_.Notify());
         }
         break;
     case Cmd::MapRackManually:
@@ -600,7 +534,7 @@ void CMainFrame::DispatchCommand(unsigned commandId) {
         break;
     case Cmd::ClearRackMap:
         if (IsRackSelected()) {
-            ClearRackMap(model_, ItemRack(selectedItemId_), MessageBoxes(), notify_);
+            ClearRackMap(doc_.Model(), ItemRack(selectedItemId_), MessageBoxes(), doc_.Notify());
         }
         break;
     case Cmd::ResizePartialRack:
@@ -608,8 +542,8 @@ void CMainFrame::DispatchCommand(unsigned commandId) {
         break;
     case Cmd::DeletePartialRack:
         if (IsPartialRackSelected()) {
-            DeletePartialRackCommand(model_, ItemSegIndex(selectedItemId_), MessageBoxes(),
-                                     notify_);
+            DeletePartialRackCommand(doc_.Model(), ItemSegIndex(selectedItemId_), MessageBoxes(),
+                                     doc_.Notify());
         }
         break;
     case Cmd::ModuleProps:
@@ -622,16 +556,32 @@ void CMainFrame::DispatchCommand(unsigned commandId) {
         break;
     case Cmd::ClearBtMap:
         if (IsSlotSelected()) {
-            ClearBtModMap(model_, ItemBtIndex(selectedItemId_), MessageBoxes(), notify_);
+            ClearBtModMap(doc_.Model(), ItemBtIndex(selectedItemId_), MessageBoxes(),
+                          doc_.Notify());
         }
         break;
     case Cmd::DeleteBtModule:
         if (IsSlotSelected()) {
-            DeleteBtModule(model_, ItemBtIndex(selectedItemId_), MessageBoxes(), notify_);
+            DeleteBtModule(doc_.Model(), ItemBtIndex(selectedItemId_), MessageBoxes(),
+                           doc_.Notify());
         }
         break;
     default:
         break;
+    }
+}
+
+void CMainFrame::OpenFile() {
+    const QString path = app_.Files().OpenFileName("Open", ProjectFilter);
+    if (!path.isEmpty()) {
+        doc_.OpenFile(path, false);
+    }
+}
+
+void CMainFrame::OpenRecentFile(unsigned index) {
+    const std::vector<std::string>& entries = app_.RecentFiles.Entries();
+    if (index < entries.size()) {
+        doc_.OpenFile(QString::fromStdString(entries[index]), true);
     }
 }
 
@@ -649,12 +599,12 @@ void CMainFrame::SelectModuleAddress() {
 }
 
 void CMainFrame::EditScannerProperties() {
-    TelvaAbRioCfgDialog dialog(ScannerPropertiesFromModel(model_, app_.Module.Telva2),
+    TelvaAbRioCfgDialog dialog(ScannerPropertiesFromModel(doc_.Model(), app_.Module.Telva2),
                                MessageBoxes(), this);
     if (RunDialog(dialog) != QDialog::Accepted) {
         return;
     }
-    ApplyScannerProperties(model_, app_.Module.Telva2, dialog.Values(), notify_);
+    ApplyScannerProperties(doc_.Model(), app_.Module.Telva2, dialog.Values(), doc_.Notify());
 }
 
 void CMainFrame::AddRackFromRoot() {
@@ -662,19 +612,19 @@ void CMainFrame::AddRackFromRoot() {
     if (RunDialog(dialog) != QDialog::Accepted) {
         return;
     }
-    ApplyAddRackDlg(model_, dialog.Values(), MessageBoxes(), notify_);
+    ApplyAddRackDlg(doc_.Model(), dialog.Values(), MessageBoxes(), doc_.Notify());
 }
 
 void CMainFrame::AddPartialRack() {
     if (!IsRackSelected()) {
         return;
     }
-    AddRackDialog dialog(AddRackDlgForRack(model_, ItemRack(selectedItemId_)), MessageBoxes(),
+    AddRackDialog dialog(AddRackDlgForRack(doc_.Model(), ItemRack(selectedItemId_)), MessageBoxes(),
                          this);
     if (RunDialog(dialog) != QDialog::Accepted) {
         return;
     }
-    ApplyAddRackDlg(model_, dialog.Values(), MessageBoxes(), notify_);
+    ApplyAddRackDlg(doc_.Model(), dialog.Values(), MessageBoxes(), doc_.Notify());
 }
 
 void CMainFrame::ResizePartialRack() {
@@ -682,16 +632,16 @@ void CMainFrame::ResizePartialRack() {
         return;
     }
     const unsigned segIndex = ItemSegIndex(selectedItemId_);
-    AddRackDialog dialog(ResizeRackDlgFor(model_, segIndex), MessageBoxes(), this);
+    AddRackDialog dialog(ResizeRackDlgFor(doc_.Model(), segIndex), MessageBoxes(), this);
     if (RunDialog(dialog) != QDialog::Accepted) {
         return;
     }
-    ApplyResizeRackDlg(model_, segIndex, dialog.Values(), MessageBoxes(), notify_);
+    ApplyResizeRackDlg(doc_.Model(), segIndex, dialog.Values(), MessageBoxes(), doc_.Notify());
 }
 
 MapDialogRunner CMainFrame::MapRunner() {
     return [this](CMapDlg& values) {
-        MapDialog dialog(model_, values, this);
+        MapDialog dialog(doc_.Model(), values, this);
         if (RunDialog(dialog) != QDialog::Accepted) {
             return false;
         }
@@ -704,14 +654,14 @@ void CMainFrame::MapRackManually() {
     if (!IsRackSelected()) {
         return;
     }
-    ::MapRackManually(model_, ItemRack(selectedItemId_), MapRunner(), notify_);
+    ::MapRackManually(doc_.Model(), ItemRack(selectedItemId_), MapRunner(), doc_.Notify());
 }
 
 void CMainFrame::MapBtModManually() {
-    if (!IsSlotSelected() || !IsBtPresent(model_, ItemBtIndex(selectedItemId_))) {
+    if (!IsSlotSelected() || !IsBtPresent(doc_.Model(), ItemBtIndex(selectedItemId_))) {
         return;
     }
-    ::MapBtModManually(model_, ItemBtIndex(selectedItemId_), MapRunner(), notify_);
+    ::MapBtModManually(doc_.Model(), ItemBtIndex(selectedItemId_), MapRunner(), doc_.Notify());
 }
 
 ModuleOperationContext CMainFrame::OperationContext(Prompter& prompter) {
@@ -720,8 +670,9 @@ ModuleOperationContext CMainFrame::OperationContext(Prompter& prompter) {
     app_.Module.BackupFolder = settings.BackupBeforeOverwrite
                                    ? QFile::encodeName(settings.BackupFolder).toStdString()
                                    : std::string();
-    return ModuleOperationContext{model_, connection_, app_.Module,    prompter,   notify_,
-                                  hooks_, *template_,  TemplatesDir(), heardDrops_};
+    return ModuleOperationContext{
+        doc_.Model(), connection_,           app_.Module,         prompter,   doc_.Notify(),
+        hooks_,       app_.TemplateBuffer(), app_.TemplatesDir(), heardDrops_};
 }
 
 void CMainFrame::RunModuleOperation(void (*operation)(ModuleOperationContext&)) {
@@ -879,15 +830,15 @@ void CMainFrame::UpdateSafeguardActions() {
 }
 
 std::string CMainFrame::ProjectPath() const {
-    return doc_ ? QFile::encodeName(doc_->PathName()).toStdString() : std::string();
+    return QFile::encodeName(doc_.PathName()).toStdString();
 }
 
 void CMainFrame::EditModuleProperties() {
     const unsigned btIndex = ItemBtIndex(selectedItemId_);
-    ::EditModuleProperties(model_, btIndex, TemplatesDir(), *template_, MessageBoxes(), notify_,
-                           [this](CModCfgDlg& values) {
-                               ModCfgDialog dialog(values, *template_, MessageBoxes(), nullptr,
-                                                   this);
+    ::EditModuleProperties(doc_.Model(), btIndex, app_.TemplatesDir(), app_.TemplateBuffer(),
+                           MessageBoxes(), doc_.Notify(), [this](CModCfgDlg& values) {
+                               ModCfgDialog dialog(values, app_.TemplateBuffer(), MessageBoxes(),
+                                                   nullptr, this);
                                dialog.SetEditorRunner(ParmEditorFor(&dialog));
                                if (RunDialog(dialog) != QDialog::Accepted) {
                                    return false;
@@ -920,7 +871,7 @@ void CMainFrame::ExportAliases() {
         return files.SaveFileName(QString(), ExpFileFilter, current, ExpFileDefaultExtension);
     };
     ExportAliasFile(
-        model_, state, TemplatesDir(), *template_,
+        doc_.Model(), state, app_.TemplatesDir(), app_.TemplateBuffer(),
         [this, &chooser](CExpDlg& values) {
             ExpDialog dialog(values, MessageBoxes(), this, chooser);
             if (RunDialog(dialog) != QDialog::Accepted) {
@@ -939,8 +890,8 @@ AliasNaming CMainFrame::ReportNaming() const {
 }
 
 std::string CMainFrame::ReportHtml() {
-    return IoReportHtml(
-        BuildIoReport(model_, ReportNaming(), TemplatesDir(), *template_, MessageBoxes()));
+    return IoReportHtml(BuildIoReport(doc_.Model(), ReportNaming(), app_.TemplatesDir(),
+                                      app_.TemplateBuffer(), MessageBoxes()));
 }
 
 namespace {
@@ -963,15 +914,15 @@ void LayOutReportPage(QPagedPaintDevice& device) {
 void CMainFrame::ExportReport() {
     const QString path = app_.Files().SaveFileName(
         "Export Report", "I/O Report (*.html *.htm);;I/O Report for spreadsheets (*.csv)",
-        ReportFileFor(doc_ ? doc_->PathName() : QString(), "html"), "html");
+        ReportFileFor(doc_.PathName(), "html"), "html");
     if (path.isEmpty()) {
         return;
     }
     const std::string file = QFile::encodeName(path).toStdString();
     ReportFormat format = ReportFormat::Html;
     ReportFormatOfFile(file, format); // any other name gets the page
-    ExportIoReport(model_, file, format, ReportNaming(), TemplatesDir(), *template_,
-                   MessageBoxes());
+    ExportIoReport(doc_.Model(), file, format, ReportNaming(), app_.TemplatesDir(),
+                   app_.TemplateBuffer(), MessageBoxes());
 }
 
 void CMainFrame::PrintReport() {
@@ -994,9 +945,8 @@ void CMainFrame::PrintReport() {
 // Drawn into memory first and then written as the project is, so that a
 // file that cannot be written is said and an older one is left whole.
 void CMainFrame::PrintReportToPdf() {
-    const QString path =
-        app_.Files().SaveFileName("Print Report to PDF", "PDF Files (*.pdf)",
-                                  ReportFileFor(doc_ ? doc_->PathName() : QString(), "pdf"), "pdf");
+    const QString path = app_.Files().SaveFileName("Print Report to PDF", "PDF Files (*.pdf)",
+                                                   ReportFileFor(doc_.PathName(), "pdf"), "pdf");
     if (path.isEmpty()) {
         return;
     }
@@ -1026,10 +976,11 @@ void CMainFrame::FindAddress() {
         return;
     }
     findAddress_ = dialog.Values();
-    const WordDescription found = DescribeWord(model_, findAddress_.Read, ReportNaming(),
-                                               TemplatesDir(), *template_, MessageBoxes());
+    const WordDescription found =
+        DescribeWord(doc_.Model(), findAddress_.Read, ReportNaming(), app_.TemplatesDir(),
+                     app_.TemplateBuffer(), MessageBoxes());
     if (found.Owner.Use == WordUse::Owned) {
-        SelectTreeItem(ItemIdOf(found.Owner.Range));
+        view_->MakeCurrent(ItemIdOf(found.Owner.Range));
     }
     std::string text = found.Text;
     text.pop_back(); // the box needs no line end after its last line

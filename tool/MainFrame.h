@@ -1,21 +1,19 @@
 #pragma once
-// CMainFrame: Corvane's main window and the owner of the one project and its
-// undo history. Every command - menu, toolbar, key or tree popup - arrives at
-// OnCommand and is dispatched from there to its operation; each runs as one
-// undo step, which the history keeps when the project changed.
+// CMainFrame: Corvane's main window; it shows the document's project. Every
+// command - menu, toolbar, key or tree popup - arrives at OnCommand and is
+// dispatched from there to its operation; each runs as one undo step, which
+// the document's history keeps when the project changed.
 
 #include "BlockMapping.h"
-#include "BtModTemplate.h"
 #include "CFindAddressDlg.h"
 #include "CModCfgDlg.h"
 #include "DifferencesDialog.h"
+#include "DocumentWindow.h"
 #include "IoView.h"
 #include "ModuleConnection.h"
 #include "ModuleOperations.h"
 #include "OperationHooks.h"
-#include "RioConfigModel.h"
 #include "ShellNotifications.h"
-#include "UndoHistory.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -24,8 +22,8 @@
 #include <memory>
 #include <string>
 
+class AppContext;
 class CBlockMapView;
-class CMyCorvaneApp;
 class CMyCorvaneDoc;
 class LockKeyIndicators;
 class Prompter;
@@ -37,49 +35,40 @@ class QToolBar;
 
 inline constexpr const char* IdleStatusText = "For Help, press F1";
 
-class CMainFrame : public QMainWindow, public IoViewOwner {
+class CMainFrame : public QMainWindow, public IoViewOwner, public DocumentWindow {
     Q_OBJECT
   public:
-    explicit CMainFrame(CMyCorvaneApp& app);
+    CMainFrame(AppContext& app, CMyCorvaneDoc& doc);
     ~CMainFrame() override;
 
-    RioConfigModel& Model() { return model_; }
     CIoView* View() const { return view_; }
-    ChangeNotifications& Notify() { return notify_; }
     Prompter& MessageBoxes();
-    CMyCorvaneApp& App() { return app_; }
-    CMyCorvaneDoc* Doc() const { return doc_; }
     ModuleConnection& Connection() { return connection_; }
-    BtModTemplate& TemplateBuffer() { return *template_; }
-    // The "Templates" folder beside the program, else the installed one.
-    std::string TemplatesDir() const;
     ShellOperationHooks& Hooks() { return hooks_; }
     // True while a module operation runs.
     bool Busy() const { return busy_; }
     // A close request came while an operation ran; it is acted on when the
     // operation ends.
     bool CloseRequested() const { return closeRequested_; }
-    void SetDoc(CMyCorvaneDoc* doc);
 
     std::uint32_t SelectedItemId() const { return selectedItemId_; }
     void SetSelectedItemId(std::uint32_t id) override { selectedItemId_ = id; }
     void OnCommand(unsigned commandId) override;
     QWidget* MenuOwner() override { return this; }
 
-    UndoHistory& History() { return history_; }
     // Runs an operation as one undo step named after the command; a step
     // inside another is part of it.
     void RunAsStep(unsigned commandId, const std::function<void()>& operation);
-    // A new or opened project: nothing to undo, and it counts as saved.
-    void ResetHistory();
+
+    void DocumentStateChanged() override;
+    TreeViewState TreeState() const override;
+    void RestoreTreeState(const TreeViewState& state) override;
 
     // The menu-bar or toolbar action of a command (nullptr for popup-only commands).
     QAction* Action(unsigned commandId) const { return actions_.value(commandId, nullptr); }
     QToolBar* ToolBar() const { return toolBar_; }
     QDockWidget* BlockMapDock() const { return blockMapDock_; }
     CBlockMapView* BlockMap() const { return blockMap_; }
-    // Makes the item the tree's current one, its parents open, in sight.
-    void SelectTreeItem(std::uint32_t itemId);
     // The I/O report as an HTML page, named as the alias export names words.
     std::string ReportHtml();
     QLabel* IdleLabel() const { return idleLabel_; }
@@ -101,16 +90,14 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     void CreateStatusBar();
     void CreateBlockMap();
     void DispatchCommand(unsigned commandId);
-    UndoPoint CurrentUndoPoint() const;
-    void UndoLastStep();
-    void RedoNextStep();
-    void ShowHistoryPoint(const UndoPoint& point);
     void UpdateUndoActions();
     int RunDialog(QDialog& dialog);
     bool IsRackSelected() const;
     bool IsPartialRackSelected() const;
     bool IsSlotSelected() const;
 
+    void OpenFile();
+    void OpenRecentFile(unsigned index);
     void SelectModuleAddress();
     void EditScannerProperties();
     void AddRackFromRoot();
@@ -146,18 +133,14 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     void ShowAbout();
     void ShowHelpTopics();
 
-    CMyCorvaneApp& app_;
-    CMyCorvaneDoc* doc_ = nullptr;
-    RioConfigModel model_;
+    AppContext& app_;
+    CMyCorvaneDoc& doc_;
     ModuleConnection connection_;
-    std::unique_ptr<BtModTemplate> template_;
     std::uint8_t heardDrops_[HeardDropConfigBytes] = {};
-    ShellOperationHooks hooks_{*this};
+    ShellOperationHooks hooks_{*this, doc_};
     bool busy_ = false;
     bool closeRequested_ = false;
-    ShellNotifications notify_;
     std::uint32_t selectedItemId_ = 0;
-    UndoHistory history_;
     int stepDepth_ = 0;
     CIoView* view_ = nullptr;
     QToolBar* toolBar_ = nullptr;
@@ -169,5 +152,6 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     QWidget* helpWindow_ = nullptr;
     QDockWidget* blockMapDock_ = nullptr;
     CBlockMapView* blockMap_ = nullptr;
+    std::unique_ptr<AnyChangeListener> blockMapListener_;
     CFindAddressDlg findAddress_; // the last address looked up, offered again
 };

@@ -89,7 +89,7 @@ class ModuleCommandsTest : public QObject {
 
   private:
     CorvaneUnderTest& C() { return *corvane_; }
-    RioConfigModel& M() { return C().Frame().Model(); }
+    RioConfigModel& M() { return C().Doc().Model(); }
     void LoadExample();
     std::unique_ptr<CorvaneUnderTest> corvane_;
 };
@@ -175,7 +175,7 @@ void ModuleCommandsTest::downloadFromTheMenuAndFromTheRootPopup() {
 
 void ModuleCommandsTest::downloadOfAnUnmappedProjectStopsAfterTheCheck() {
     SimRunner sim(TestAddressText(3), Scanner());
-    QCOMPARE(AddRack(M(), 1, 0, 3, C().Frame().Notify()), std::string());
+    QCOMPARE(AddRack(M(), 1, 0, 3, C().Doc().Notify()), std::string());
     C().App().Module.TelvaIp = TestAddress(3);
     C().Prompter.Script({MsgAnswer::Ok});
     C().Frame().OnCommand(Cmd::DownloadConfig);
@@ -220,7 +220,7 @@ void ModuleCommandsTest::autoConfigureAsksThenScansWithProgress() {
     sim.Module().NetworkRackTbl[SegIndex(2, 2)] = SegPresent | 3;
     sim.Module().NetworkRackTbl[SegIndex(9, 0)] = SegPresent | 3;
     sim.Module().NetworkBaud = 2;
-    QCOMPARE(AddRack(M(), 30, 0, 0, C().Frame().Notify()), std::string());
+    QCOMPARE(AddRack(M(), 30, 0, 0, C().Doc().Notify()), std::string());
     C().App().Module.TelvaIp = TestAddress(5);
 
     C().Prompter.Script({MsgAnswer::No});
@@ -244,8 +244,8 @@ void ModuleCommandsTest::autoConfigureAsksThenScansWithProgress() {
 
 void ModuleCommandsTest::autoConfigureCancelledAtTheSaveQuestion() {
     SimRunner sim(TestAddressText(6), Scanner());
-    QCOMPARE(AddRack(M(), 30, 0, 0, C().Frame().Notify()), std::string());
-    C().Frame().Notify().InsertPartialRackItem(SegIndex(30, 0));
+    QCOMPARE(AddRack(M(), 30, 0, 0, C().Doc().Notify()), std::string());
+    C().Doc().Notify().InsertPartialRackItem(SegIndex(30, 0));
     C().App().Module.TelvaIp = TestAddress(6);
     C().Prompter.Script({MsgAnswer::Cancel});
     C().Frame().OnCommand(Cmd::AutoConfigure);
@@ -361,7 +361,7 @@ void ModuleCommandsTest::aCloseDuringACommandIsMadeWhenItEnds() {
     options.ScanPolls = 5;
     SimRunner sim("127.0.12.22", options);
     C().App().Module.TelvaIp = (127u << 24) | (12u << 8) | 22u;
-    QCOMPARE(AddRack(M(), 30, 0, 0, C().Frame().Notify()), std::string());
+    QCOMPARE(AddRack(M(), 30, 0, 0, C().Doc().Notify()), std::string());
     C().Frame().show();
     QVERIFY(QTest::qWaitForWindowExposed(&C().Frame()));
 

@@ -126,7 +126,7 @@ class SafeguardsTest : public QObject {
 
   private:
     CorvaneUnderTest& C() { return *corvane_; }
-    RioConfigModel& M() { return C().Frame().Model(); }
+    RioConfigModel& M() { return C().Doc().Model(); }
     void LoadExample();
     void DownloadTo(unsigned last);
     std::unique_ptr<CorvaneUnderTest> corvane_;
@@ -214,7 +214,7 @@ void SafeguardsTest::compareWithModuleShowsTheDifferencesAndChangesNothing() {
     C().Frame().OnCommand(Cmd::FileOpen);
     const auto project = std::make_unique<RioConfigModel>(M());
     const bool modified = C().Doc().IsModified();
-    const bool couldUndo = C().Frame().History().CanUndo();
+    const bool couldUndo = C().Doc().History().CanUndo();
 
     std::vector<Shown> shown;
     C().DialogAnswer = [&shown](QDialog& dialog) {
@@ -234,7 +234,7 @@ void SafeguardsTest::compareWithModuleShowsTheDifferencesAndChangesNothing() {
     QVERIFY(C().Prompter.Boxes.empty());
     QCOMPARE(std::memcmp(project.get(), &M(), sizeof(RioConfigModel)), 0);
     QCOMPARE(C().Doc().IsModified(), modified);
-    QCOMPARE(C().Frame().History().CanUndo(), couldUndo);
+    QCOMPARE(C().Doc().History().CanUndo(), couldUndo);
     QVERIFY(!HasEditingCommand(sim.Lines()));
     QCOMPARE(C().Frame().Connection().ConnectedAddress(), 0u);
 }
@@ -343,7 +343,7 @@ void SafeguardsTest::scanAndCompareRunsTheScanOnly() {
                                        "0x0122 ReadHeardDrops", "0x0122 ReadHeardDrops"}));
     QCOMPARE(std::memcmp(project.get(), &M(), sizeof(RioConfigModel)), 0);
     QVERIFY(!C().Doc().IsModified());
-    QVERIFY(!C().Frame().History().CanUndo());
+    QVERIFY(!C().Doc().History().CanUndo());
 }
 
 void SafeguardsTest::verifyAfterDownloadIsASettingThatCatchesACorruptedChunk() {
@@ -439,7 +439,7 @@ void SafeguardsTest::backupBeforeOverwriteSavesTheModulesConfiguration() {
 
     // A new, different project replaces the example in the module.
     C().Frame().OnCommand(Cmd::FileNew);
-    QCOMPARE(AddRack(M(), 5, 0, 3, C().Frame().Notify()), std::string());
+    QCOMPARE(AddRack(M(), 5, 0, 3, C().Doc().Notify()), std::string());
     C().Frame().OnCommand(Cmd::AutoMap);
     DownloadTo(66);
 
