@@ -12,6 +12,7 @@
 #include "GuiTestSupport.h"
 #include "IoView.h"
 #include "MainFrame.h"
+#include "ModuleOperationRunner.h"
 #include "OperationHooks.h"
 #include "RackEditing.h"
 #include "SimRunner.h"
@@ -140,7 +141,7 @@ void SafeguardsTest::cleanup() {
     QCOMPARE(C().Prompter.Fault(), std::string());
     QCOMPARE(CheckModelInvariants(M()), std::string());
     QVERIFY(!QApplication::overrideCursor());
-    QVERIFY(!C().Frame().Hooks().Progress());
+    QVERIFY(!C().Frame().Operations().Hooks().Progress());
     C().Doc().SetModifiedFlag(false);
     corvane_.reset();
 }
@@ -236,7 +237,7 @@ void SafeguardsTest::compareWithModuleShowsTheDifferencesAndChangesNothing() {
     QCOMPARE(C().Doc().IsModified(), modified);
     QCOMPARE(C().Doc().History().CanUndo(), couldUndo);
     QVERIFY(!HasEditingCommand(sim.Lines()));
-    QCOMPARE(C().Frame().Connection().ConnectedAddress(), 0u);
+    QCOMPARE(C().Frame().Operations().Connection().ConnectedAddress(), 0u);
 }
 
 void SafeguardsTest::compareWithAModuleHoldingTheProjectSaysSo() {
@@ -325,7 +326,7 @@ void SafeguardsTest::scanAndCompareRunsTheScanOnly() {
     };
     C().Frame().Action(Cmd::ScanAndCompare)->trigger();
 
-    QCOMPARE(C().Frame().Hooks().LastPollShown(), 2u);
+    QCOMPARE(C().Frame().Operations().Hooks().LastPollShown(), 2u);
     QCOMPARE(shown.size(), 1u);
     QCOMPARE(shown[0].Title, QString("Scan and Compare"));
     QCOMPARE(shown[0].Summary, QString("7 differences between the project's racks and the "
