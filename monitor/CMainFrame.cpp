@@ -54,8 +54,6 @@ CMainFrame::CMainFrame(Prompter& prompter, MonitorClock& clock, const WindowRect
     splitter_ = new QSplitter(Qt::Vertical, this);
     globView_ = new CGlobView(splitter_);
     btView_ = new CBtView(splitter_);
-    globView_->Frame = this;
-    btView_->Frame = this;
     globView_->setWhatsThis(tr("Rack status table and global diagnostic counters of the adapter."));
     btView_->setWhatsThis(tr("Block-transfer activity of each rack, I/O group and slot."));
     splitter_->addWidget(globView_);
@@ -161,12 +159,12 @@ WindowRect CMainFrame::RestoredRect() const {
                                                                          : geometry());
 }
 
-void CMainFrame::ShowGlobalDiag(const GlobalDiagRecord&, const GlobalDiagRecord&) {
-    globView_->ShowGlobalDiag();
+void CMainFrame::ShowGlobalDiag(const GlobalDiagRecord& cur, const GlobalDiagRecord& prev) {
+    globView_->ShowGlobalDiag(cur, prev);
 }
 
-void CMainFrame::ShowBtActivity(const GlobalDiagRecord&, const GlobalDiagRecord&) {
-    btView_->ShowBtActivity();
+void CMainFrame::ShowBtActivity(const GlobalDiagRecord& cur, const GlobalDiagRecord& prev) {
+    btView_->ShowBtActivity(cur, prev);
 }
 
 void CMainFrame::CloseMainWindow() {
