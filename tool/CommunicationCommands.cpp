@@ -18,7 +18,31 @@
 #include <QMainWindow>
 #include <memory>
 
+// A question asked of the module, and how its answer is summed up: the
+// module's address stands between the parts of each summary.
+struct ModuleQuestion {
+    const char* Title;
+    const char* Side; // what the other side of the differences is called
+    bool (*Ask)(ModuleOperationContext&, RioConfigModel&, ModelDifferences&);
+    const char* Same;         // "The module at " ADDRESS Same
+    const char* DifferBefore; // "N differences" DifferBefore ADDRESS DifferAfter
+    const char* DifferAfter;
+};
+
 namespace {
+const ModuleQuestion CompareQuestion{"Compare with Module",
+                                     "Module",
+                                     &::CompareWithModule,
+                                     " holds the project's configuration.",
+                                     " between the project and the configuration in the module at ",
+                                     ":"};
+const ModuleQuestion ScanQuestion{"Scan and Compare",
+                                  "Heard",
+                                  &::ScanAndCompare,
+                                  " hears the project's racks.",
+                                  " between the project's racks and the network the module at ",
+                                  " hears:"};
+
 std::string Differences(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " difference" : " differences");
 }
@@ -30,10 +54,10 @@ bool CommunicationCommands::Run(unsigned commandId) {
         SelectModuleAddress();
         return true;
     case Cmd::CompareWithModule:
-        CompareWithModule();
+        AskModule(CompareQuestion);
         return true;
     case Cmd::ScanAndCompare:
-        ScanAndCompare();
+        AskModule(ScanQuestion);
         return true;
     case Cmd::VerifyAfterDownload:
         ToggleVerifyAfterDownload();
@@ -67,39 +91,21 @@ void CommunicationCommands::SelectModuleAddress() {
     });
 }
 
-void CommunicationCommands::CompareWithModule() {
-    auto moduleSide = std::make_unique<RioConfigModel>();
-    DifferencesView view{"Compare with Module", "", {}, ModuleWords, "Module"};
-    const bool compared = operations_.Run([&moduleSide, &view](ModuleOperationContext& context) {
-        return ::CompareWithModule(context, *moduleSide, view.List);
-    });
-    if (!compared) {
+void CommunicationCommands::AskModule(const ModuleQuestion& question) {
+    // The module's side is a project of its own, the size of the project.
+    auto answer = std::make_unique<RioConfigModel>();
+    DifferencesView view{question.Title, "", {}, ModuleWords, question.Side};
+    const bool asked =
+        operations_.Run([&question, &answer, &view](ModuleOperationContext& context) {
+            return question.Ask(context, *answer, view.List);
+        });
+    if (!asked) {
         return;
     }
     const std::string address = DottedAddress(context_.App.Module.TelvaIp);
-    view.Summary = view.List.empty()
-                       ? "The module at " + address + " holds the project's configuration."
-                       : Differences(view.List.size()) +
-                             " between the project and the configuration in the module at " +
-                             address + ":";
-    ShowDifferences(view);
-}
-
-void CommunicationCommands::ScanAndCompare() {
-    auto heard = std::make_unique<RioConfigModel>();
-    DifferencesView view{"Scan and Compare", "", {}, ModuleWords, "Heard"};
-    const bool scanned = operations_.Run([&heard, &view](ModuleOperationContext& context) {
-        return ::ScanAndCompare(context, *heard, view.List);
-    });
-    if (!scanned) {
-        return;
-    }
-    const std::string address = DottedAddress(context_.App.Module.TelvaIp);
-    view.Summary = view.List.empty()
-                       ? "The module at " + address + " hears the project's racks."
-                       : Differences(view.List.size()) +
-                             " between the project's racks and the network the module at " +
-                             address + " hears:";
+    view.Summary = view.List.empty() ? "The module at " + address + question.Same
+                                     : Differences(view.List.size()) + question.DifferBefore +
+                                           address + question.DifferAfter;
     ShowDifferences(view);
 }
 

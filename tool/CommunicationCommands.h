@@ -9,6 +9,7 @@
 #include "DifferencesDialog.h"
 
 class ModuleOperationRunner;
+struct ModuleQuestion;
 
 class CommunicationCommands : public CommandGroup {
   public:
@@ -21,8 +22,8 @@ class CommunicationCommands : public CommandGroup {
 
   private:
     void SelectModuleAddress();
-    void CompareWithModule();
-    void ScanAndCompare();
+    // Compare with Module, Scan and Compare: the differences shown in a dialog.
+    void AskModule(const ModuleQuestion& question);
     void ShowDifferences(const DifferencesView& view);
     void SaveDifferencesReport(const DifferencesView& view);
     void ToggleVerifyAfterDownload();
