@@ -1,13 +1,12 @@
 #include "CBtView.h"
 
 #include "BtScreen.h"
-#include "CMainFrame.h"
 
 void CBtView::DrawStaticText() {
     PutBtStaticText(*this);
     SizeScrollArea();
 }
 
-void CBtView::ShowBtActivity() {
-    PutBtActivity(*this, Frame->Monitor().CurDiag, Frame->Monitor().PrevDiag);
+void CBtView::ShowBtActivity(const GlobalDiagRecord& cur, const GlobalDiagRecord& prev) {
+    PutBtActivity(*this, cur, prev);
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The lower pane: block-transfer activity per rack, I/O group and slot.
+// The lower pane: block-transfer activity per rack, I/O group and slot. It
+// is handed each reading with the one before; it knows nothing of the window.
 
+#include "AdapterDiag.h"
 #include "CBrmTextView.h"
-
-class CMainFrame;
 
 class CBtView : public CBrmTextView {
     Q_OBJECT
@@ -13,7 +13,5 @@ class CBtView : public CBrmTextView {
 
     void DrawStaticText();
     // Puts the racks whose bits differ between the current and previous reading.
-    void ShowBtActivity();
-
-    CMainFrame* Frame = nullptr;
+    void ShowBtActivity(const GlobalDiagRecord& cur, const GlobalDiagRecord& prev);
 };

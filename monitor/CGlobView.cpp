@@ -1,6 +1,5 @@
 #include "CGlobView.h"
 
-#include "CMainFrame.h"
 #include "GlobScreen.h"
 
 void CGlobView::DrawStaticText() {
@@ -8,6 +7,6 @@ void CGlobView::DrawStaticText() {
     SizeScrollArea();
 }
 
-void CGlobView::ShowGlobalDiag() {
-    PutGlobalDiag(*this, Frame->Monitor().CurDiag, Frame->Monitor().PrevDiag);
+void CGlobView::ShowGlobalDiag(const GlobalDiagRecord& cur, const GlobalDiagRecord& prev) {
+    PutGlobalDiag(*this, cur, prev);
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The upper pane: rack status table and global diagnostic counters.
+// The upper pane: rack status table and global diagnostic counters. It is
+// handed each reading with the one before; it knows nothing of the window.
 
+#include "AdapterDiag.h"
 #include "CBrmTextView.h"
-
-class CMainFrame;
 
 class CGlobView : public CBrmTextView {
     Q_OBJECT
@@ -12,8 +12,6 @@ class CGlobView : public CBrmTextView {
     explicit CGlobView(QWidget* parent = nullptr) : CBrmTextView(parent) {}
 
     void DrawStaticText();
-    // Puts what differs between the frame's current and previous reading.
-    void ShowGlobalDiag();
-
-    CMainFrame* Frame = nullptr;
+    // Puts what differs between the current and the previous reading.
+    void ShowGlobalDiag(const GlobalDiagRecord& cur, const GlobalDiagRecord& prev);
 };

@@ -49,14 +49,11 @@ CMainFrame::CMainFrame(Prompter& prompter, MonitorClock& clock, const WindowRect
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
-    setGeometry(restored.Left, restored.Top, restored.Right - restored.Left,
-                restored.Bottom - restored.Top);
+    setGeometry(ToQRect(restored));
 
     splitter_ = new QSplitter(Qt::Vertical, this);
     globView_ = new CGlobView(splitter_);
     btView_ = new CBtView(splitter_);
-    globView_->Frame = this;
-    btView_->Frame = this;
     globView_->setWhatsThis(tr("Rack status table and global diagnostic counters of the adapter."));
     btView_->setWhatsThis(tr("Block-transfer activity of each rack, I/O group and slot."));
     splitter_->addWidget(globView_);
@@ -158,16 +155,16 @@ void CMainFrame::StartPolling(const std::string& moduleName) {
 }
 
 WindowRect CMainFrame::RestoredRect() const {
-    QRect g = isMaximized() || isMinimized() || isFullScreen() ? normalGeometry() : geometry();
-    return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+    return ToWindowRect(isMaximized() || isMinimized() || isFullScreen() ? normalGeometry()
+                                                                         : geometry());
 }
 
-void CMainFrame::ShowGlobalDiag(const GlobalDiagRecord&, const GlobalDiagRecord&) {
-    globView_->ShowGlobalDiag();
+void CMainFrame::ShowGlobalDiag(const GlobalDiagRecord& cur, const GlobalDiagRecord& prev) {
+    globView_->ShowGlobalDiag(cur, prev);
 }
 
-void CMainFrame::ShowBtActivity(const GlobalDiagRecord&, const GlobalDiagRecord&) {
-    btView_->ShowBtActivity();
+void CMainFrame::ShowBtActivity(const GlobalDiagRecord& cur, const GlobalDiagRecord& prev) {
+    btView_->ShowBtActivity(cur, prev);
 }
 
 void CMainFrame::CloseMainWindow() {

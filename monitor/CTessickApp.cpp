@@ -8,7 +8,7 @@ CTessickApp::CTessickApp(Prompter& prompter, MonitorClock& clock)
 CTessickApp::~CTessickApp() = default;
 
 bool CTessickApp::Start(const std::string& commandLine) {
-    WindowRect saved = ChooseWindowRect(ReadWindowSettings(), ScreenRects());
+    WindowRect saved = ChooseWindowRect(ReadWindowSettings(), ScreenAreas());
     WinMinX = saved.Left;
     WinMinY = saved.Top;
     WinMaxX = saved.Right;

@@ -1,7 +1,5 @@
 #include "TessickSettings.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QSettings>
 
 namespace {
@@ -28,14 +26,4 @@ void WriteWindowSettings(const WindowRect& rect) {
     settings.setValue(QStringLiteral("WinMinY"), rect.Top);
     settings.setValue(QStringLiteral("WinMaxX"), rect.Right);
     settings.setValue(QStringLiteral("WinMaxY"), rect.Bottom);
-}
-
-std::vector<WindowRect> ScreenRects() {
-    std::vector<WindowRect> rects;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        // Without the panels and docks, where a window would be hidden.
-        QRect g = screen->availableGeometry();
-        rects.push_back({g.x(), g.y(), g.x() + g.width(), g.y() + g.height()});
-    }
-    return rects;
 }

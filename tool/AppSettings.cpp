@@ -1,8 +1,8 @@
 #include "AppSettings.h"
 
 #include <QSettings>
-#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 const char* SettingsGroup = "Corvane/Settings";
@@ -12,66 +12,25 @@ std::unique_ptr<QSettings> OpenStore() {
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                        OrganisationName, SettingsApplicationName);
 }
-} // namespace
-
-namespace {
 
 // A window smaller than this either way could not be seen or grabbed.
-constexpr std::int64_t MinWindowEdge = 16;
+constexpr int MinWindowEdge = 16;
 
-struct Edges {
-    std::int64_t Left;
-    std::int64_t Top;
-    std::int64_t Right;
-    std::int64_t Bottom;
-};
-
-Edges EdgesOf(const QRect& area) {
-    return {area.x(), area.y(), std::int64_t{area.x()} + area.width(),
-            std::int64_t{area.y()} + area.height()};
+WindowRect SavedWindowRect(const AppSettings& settings) {
+    return {settings.WinMinX, settings.WinMinY, settings.WinMaxX, settings.WinMaxY};
 }
-
-// How much of the saved rectangle lies on the area; 0 when nothing does.
-// Both sides of the overlap are within the area, so the product fits.
-std::int64_t OverlapOf(const Edges& saved, const Edges& area) {
-    const std::int64_t width = std::min(saved.Right, area.Right) - std::max(saved.Left, area.Left);
-    const std::int64_t height = std::min(saved.Bottom, area.Bottom) - std::max(saved.Top, area.Top);
-    return width > 0 && height > 0 ? width * height : 0;
-}
-
-// Moves the span [start, end) into [low, high), shortened to fit.
-void FitSpan(std::int64_t& start, std::int64_t& end, std::int64_t low, std::int64_t high) {
-    const std::int64_t length = std::min(end - start, high - low);
-    start = std::clamp(start, low, high - length);
-    end = start + length;
-}
-
 } // namespace
 
 QRect RestoredWindowRect(const AppSettings& settings, const QList<QRect>& screenAreas) {
-    Edges saved{settings.WinMinX, settings.WinMinY, settings.WinMaxX, settings.WinMaxY};
-    if (saved.Right - saved.Left < MinWindowEdge || saved.Bottom - saved.Top < MinWindowEdge) {
-        return DefaultWindowRect;
+    std::vector<WindowRect> screens;
+    for (const QRect& area : screenAreas) {
+        screens.push_back(ToWindowRect(area));
     }
-    std::int64_t bestOverlap = 0;
-    Edges best{};
-    for (const QRect& screenArea : screenAreas) {
-        const Edges area = EdgesOf(screenArea);
-        const std::int64_t overlap = OverlapOf(saved, area);
-        if (overlap > bestOverlap) {
-            bestOverlap = overlap;
-            best = area;
-        }
-    }
-    if (bestOverlap == 0) {
-        return DefaultWindowRect;
-    }
-    FitSpan(saved.Left, saved.Right, best.Left, best.Right);
-    FitSpan(saved.Top, saved.Bottom, best.Top, best.Bottom);
-    // Inside a screen area now, so every value fits an int again.
-    return QRect(static_cast<int>(saved.Left), static_cast<int>(saved.Top),
-                 static_cast<int>(saved.Right - saved.Left),
-                 static_cast<int>(saved.Bottom - saved.Top));
+    return ToQRect(ChooseWindowRect(SavedWindowRect(settings), screens, MinWindowEdge));
+}
+
+QRect RestoredWindowRect(const AppSettings& settings) {
+    return ToQRect(ChooseWindowRect(SavedWindowRect(settings), ScreenAreas(), MinWindowEdge));
 }
 
 void AppSettings::SetWindowRect(const QRect& rect) {

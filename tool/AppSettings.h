@@ -4,6 +4,7 @@
 // "Corvane/Settings" and "Corvane/Recent File List".
 
 #include "RecentFileList.h"
+#include "WindowPlacement.h"
 
 #include <QList>
 #include <QRect>
@@ -33,16 +34,12 @@ inline constexpr const char* ExportFileDefaultName = "TelvaAbRioAlias.csv";
 inline constexpr int ExportFileMaxChars = 255;
 inline constexpr int FilePathMaxChars = 203;
 
-// Where the main window is placed at start-up when nothing sensible was saved.
-inline const QRect DefaultWindowRect(QPoint(20, 20), QSize(460, 430));
-
-// The rectangle the main window is restored to: the saved edges, moved and
-// if need be shrunk into the available area of the screen they overlap most,
-// so that the window comes back whole, reachable and no larger than that
-// screen. The default when the saved rectangle is less than 16 pixels either
-// way or lies on no screen. Any four saved values are safe: the settings file
-// is anyone's to write, so the edges are worked with in 64 bits.
+// The rectangle the main window is restored to on the screens given by their
+// available areas (ChooseWindowRect): also the default when the saved
+// rectangle is less than 16 pixels either way.
 QRect RestoredWindowRect(const AppSettings& settings, const QList<QRect>& screenAreas);
+// The same on the screens as they are now.
+QRect RestoredWindowRect(const AppSettings& settings);
 
 AppSettings LoadAppSettings();
 RecentFileList LoadRecentFiles();

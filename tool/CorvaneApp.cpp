@@ -1,31 +1,23 @@
 #include "CorvaneApp.h"
 
 #include "CorvaneDoc.h"
-#include "DocTitle.h"
 #include "MainFrame.h"
 
 #include <QCoreApplication>
-#include <QDialog>
-#include <QDir>
 
 // Resources of a static library are not registered by themselves.
 static void InitCorvaneResources() {
     Q_INIT_RESOURCE(corvane);
 }
 
-CMyCorvaneApp::CMyCorvaneApp(const ShellServices& services)
-    : services_(services), prompter_(services.MessageBoxes ? services.MessageBoxes : &qtPrompter_),
-      files_(services.Files ? services.Files : &qtFiles_),
-      programs_(services.Programs ? services.Programs : &detachedStarter_) {
+CMyCorvaneApp::CMyCorvaneApp(const ShellServices& services) : AppContext(services) {
     InitCorvaneResources();
 }
 
 CMyCorvaneApp::~CMyCorvaneApp() {
     if (frame_) {
         Settings.SetWindowRect(frame_->RestoredRect());
-        if (doc_) {
-            doc_->SetFrame(nullptr);
-        }
+        SetMainWindow(nullptr);
         frame_.reset();
     }
     doc_.reset();
@@ -50,18 +42,12 @@ bool CMyCorvaneApp::StartUp() {
     if (Settings.ExportFile.isEmpty()) {
         Settings.ExportFile = ExeDirectory + "/" + ExportFileDefaultName;
     }
+    Module.TelvaIp = Settings.TelvaIp;
 
     doc_ = std::make_unique<CMyCorvaneDoc>(*this);
-    frame_ = std::make_unique<CMainFrame>(*this);
-    qtPrompter_.SetParent(frame_.get());
-    qtFiles_.SetParent(frame_.get());
+    frame_ = std::make_unique<CMainFrame>(*this, *doc_);
+    SetMainWindow(frame_.get());
     doc_->NewDocument();
-
-    Module.TelvaIp = Settings.TelvaIp;
-    doc_->SetFrame(frame_.get());
-    doc_->SetDocTitle(UntitledName);
-    frame_->SetDoc(doc_.get());
-    frame_->Notify().RebuildTree();
 
     frame_->showNormal();
     return true;
@@ -71,11 +57,4 @@ void CMyCorvaneApp::SaveSettings() {
     Settings.TelvaIp = Module.TelvaIp;
     SaveAppSettings(Settings);
     SaveRecentFiles(RecentFiles);
-}
-
-int CMyCorvaneApp::RunDialog(QDialog& dialog) {
-    if (services_.RunDialog) {
-        return services_.RunDialog(dialog);
-    }
-    return dialog.exec();
 }

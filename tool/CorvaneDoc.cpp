@@ -1,13 +1,11 @@
 #include "CorvaneDoc.h"
 
-#include "CorvaneApp.h"
+#include "AppContext.h"
 #include "DocTitle.h"
+#include "DocumentWindow.h"
 #include "FileSync.h"
-#include "IoView.h"
-#include "MainFrame.h"
 #include "ProjectFileIo.h"
 #include "ProjectSaveCheck.h"
-#include "RioConfigModel.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -60,13 +58,23 @@ QString WriteInPlace(const QString& path, const QByteArray& bytes) {
 }
 } // namespace
 
-CMyCorvaneDoc::CMyCorvaneDoc(CMyCorvaneApp& app) : app_(app) {}
+CMyCorvaneDoc::CMyCorvaneDoc(AppContext& app) : app_(app) {
+    // Nothing listens yet, so clearing marks nothing modified.
+    ClearModel(model_, nullptr);
+    notify_.AddListener(titleKeeper_);
+}
+
+CMyCorvaneDoc::~CMyCorvaneDoc() = default;
+
+void CMyCorvaneDoc::TellWindow() {
+    if (window_) {
+        window_->DocumentStateChanged();
+    }
+}
 
 void CMyCorvaneDoc::SetDocTitle(const std::string& name) {
     title_ = FormatDocTitle(app_.Module.ModuleDisplayName, name, modified_);
-    if (frame_) {
-        frame_->UpdateCaption();
-    }
+    TellWindow();
 }
 
 void CMyCorvaneDoc::MarkModified() {
@@ -74,9 +82,7 @@ void CMyCorvaneDoc::MarkModified() {
     modified_ = true;
     if (!wasModified && (title_.empty() || title_.back() != '*')) {
         title_ += " *";
-        if (frame_) {
-            frame_->UpdateCaption();
-        }
+        TellWindow();
     }
 }
 
@@ -85,11 +91,8 @@ void CMyCorvaneDoc::RefreshTitle() {
 }
 
 void CMyCorvaneDoc::ClearContents() {
-    if (!frame_) {
-        return;
-    }
-    ClearModel(frame_->Model(), &frame_->Notify());
-    frame_->Notify().RebuildTree();
+    ClearModel(model_, &notify_);
+    notify_.RebuildTree();
 }
 
 bool CMyCorvaneDoc::NewDocument() {
@@ -97,18 +100,13 @@ bool CMyCorvaneDoc::NewDocument() {
     pathName_.clear();
     modified_ = false;
     SetDocTitle(UntitledName);
-    if (frame_) {
-        frame_->ResetHistory();
-    }
+    ResetHistory();
     return true;
 }
 
 bool CMyCorvaneDoc::SaveDocument(const QString& path) {
-    if (!frame_) {
-        return false;
-    }
     // The old file stays untouched until the new one is complete and on disk.
-    const QByteArray bytes = ProjectFileBytes(*frame_);
+    const QByteArray bytes = ProjectFileBytes(model_);
     const QFileInfo target(path); // a link is followed, as QSaveFile follows it
     if (target.exists() && !target.isFile() && !target.isDir()) {
         const QString error = WriteInPlace(path, bytes);
@@ -144,7 +142,7 @@ bool CMyCorvaneDoc::SaveDocument(const QString& path) {
     }
     SyncFolderOf(path);
     modified_ = false;
-    frame_->History().MarkSaved();
+    history_.MarkSaved();
     return true;
 }
 
@@ -165,16 +163,15 @@ bool CMyCorvaneDoc::OpenFile(const QString& path, bool fromRecentList) {
         ShowFileError(ReadErrorText(absolute, error));
         if (fromRecentList) {
             app_.RecentFiles.Remove(absolute.toStdString());
-            if (frame_) {
-                frame_->UpdateRecentFileMenu();
-            }
+            TellWindow();
         }
         return false;
     }
     const bool empty = contents.empty();
 
     ClearContents();
-    if (!empty && frame_ && !ReadProjectInto(*frame_, std::move(contents))) {
+    if (!empty && !ReadProjectInto(model_, std::move(contents), app_.TemplatesDir(),
+                                   app_.TemplateBuffer(), app_.MessageBoxes(), notify_)) {
         app_.MessageBoxes().Ask(UnexpectedFormatText, MainWindowTitle, MsgButtons::Ok,
                                 MsgIcon::Warning);
         NewDocument();
@@ -184,10 +181,7 @@ bool CMyCorvaneDoc::OpenFile(const QString& path, bool fromRecentList) {
     pathName_ = absolute;
     SetDocTitle(NameOfPath(pathName_));
     app_.RecentFiles.Add(pathName_.toStdString());
-    if (frame_) {
-        frame_->ResetHistory();
-        frame_->UpdateRecentFileMenu();
-    }
+    ResetHistory();
     return true;
 }
 
@@ -202,35 +196,12 @@ bool CMyCorvaneDoc::SaveModified() {
         return false;
     }
     if (answer == MsgAnswer::Yes) {
-        return OnFileSave();
+        return Save();
     }
     return true;
 }
 
-void CMyCorvaneDoc::OnFileNew() {
-    if (!SaveModified()) {
-        return;
-    }
-    NewDocument();
-}
-
-void CMyCorvaneDoc::OnFileOpen() {
-    const QString path = app_.Files().OpenFileName("Open", ProjectFilter);
-    if (path.isEmpty()) {
-        return;
-    }
-    OpenFile(path, false);
-}
-
-void CMyCorvaneDoc::OnFileOpenRecent(unsigned index) {
-    const std::vector<std::string>& entries = app_.RecentFiles.Entries();
-    if (index >= entries.size()) {
-        return;
-    }
-    OpenFile(QString::fromStdString(entries[index]), true);
-}
-
-bool CMyCorvaneDoc::OnFileSave() {
+bool CMyCorvaneDoc::Save() {
     const QFileInfo info(pathName_);
     // A file that went away or became read-only is saved under a new name.
     if (pathName_.isEmpty() || !info.exists() || !info.isWritable()) {
@@ -239,19 +210,17 @@ bool CMyCorvaneDoc::OnFileSave() {
     return DoSave(pathName_);
 }
 
-bool CMyCorvaneDoc::OnFileSaveAs() {
+bool CMyCorvaneDoc::SaveAs() {
     return DoSave(QString());
 }
 
 bool CMyCorvaneDoc::DoSave(const QString& path) {
     // A project the file could not give back is not written at all, before
     // any file name is asked for; the document stays modified.
-    if (frame_) {
-        const std::string refusal = ProjectSaveRefusal(frame_->Model());
-        if (!refusal.empty()) {
-            ShowFileError(QString::fromStdString(refusal));
-            return false;
-        }
+    const std::string refusal = ProjectSaveRefusal(model_);
+    if (!refusal.empty()) {
+        ShowFileError(QString::fromStdString(refusal));
+        return false;
     }
     QString target = path;
     if (target.isEmpty()) {
@@ -268,12 +237,62 @@ bool CMyCorvaneDoc::DoSave(const QString& path) {
     pathName_ = target;
     SetDocTitle(NameOfPath(pathName_));
     app_.RecentFiles.Add(pathName_.toStdString());
-    if (frame_) {
-        frame_->UpdateRecentFileMenu();
-    }
+    TellWindow();
     return true;
 }
 
 void CMyCorvaneDoc::ShowFileError(const QString& text) {
     app_.MessageBoxes().Ask(text.toStdString(), MainWindowTitle, MsgButtons::Ok, MsgIcon::Warning);
+}
+
+UndoPoint CMyCorvaneDoc::CurrentUndoPoint() const {
+    UndoPoint point;
+    if (window_) {
+        point.Tree = window_->TreeState();
+    }
+    point.Telva2 = app_.Module.Telva2;
+    return point;
+}
+
+void CMyCorvaneDoc::ResetHistory() {
+    history_.Reset(model_, CurrentUndoPoint());
+    TellWindow();
+}
+
+void CMyCorvaneDoc::BeginStep() {
+    marksAtStepBegin_ = notify_.MarkCount();
+    history_.Begin(CurrentUndoPoint());
+}
+
+void CMyCorvaneDoc::EndStep(const std::string& label, bool telva2) {
+    UndoPoint after = CurrentUndoPoint();
+    after.Telva2 = telva2;
+    history_.Record(label, model_, after, notify_.MarkCount() != marksAtStepBegin_);
+    TellWindow();
+}
+
+void CMyCorvaneDoc::Undo() {
+    UndoPoint point = CurrentUndoPoint();
+    if (history_.Undo(model_, point)) {
+        ShowHistoryPoint(point);
+    }
+}
+
+void CMyCorvaneDoc::Redo() {
+    UndoPoint point = CurrentUndoPoint();
+    if (history_.Redo(model_, point)) {
+        ShowHistoryPoint(point);
+    }
+}
+
+// The tree is built anew from the restored project and opened, selected and
+// scrolled as it was; the modified mark says whether this is the saved state.
+void CMyCorvaneDoc::ShowHistoryPoint(const UndoPoint& point) {
+    app_.Module.Telva2 = point.Telva2;
+    notify_.RebuildTree();
+    if (window_) {
+        window_->RestoreTreeState(point.Tree);
+    }
+    modified_ = !history_.IsAtSaved();
+    RefreshTitle(); // the window hears of the title and the history at once
 }

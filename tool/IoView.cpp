@@ -108,6 +108,18 @@ QTreeWidgetItem* CIoView::ItemForId(std::uint32_t itemId) const {
     }
 }
 
+void CIoView::MakeCurrent(std::uint32_t itemId) {
+    QTreeWidgetItem* item = ItemForId(itemId);
+    if (!item) {
+        return;
+    }
+    for (QTreeWidgetItem* parent = item->parent(); parent; parent = parent->parent()) {
+        parent->setExpanded(true);
+    }
+    setCurrentItem(item);
+    scrollToItem(item);
+}
+
 TreeViewState CIoView::ViewState() const {
     TreeViewState state;
     state.RootExpanded = root_ && root_->isExpanded();

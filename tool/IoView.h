@@ -4,6 +4,7 @@
 // items; double-click and right-click on a label start commands, and so do
 // Enter and the Menu key (or Shift+F10) on the current item.
 
+#include "ChangeNotifications.h"
 #include "RioConfigModel.h"
 #include "TreeViewState.h"
 
@@ -26,7 +27,7 @@ class IoViewOwner {
     virtual QWidget* MenuOwner() = 0;
 };
 
-class CIoView : public QTreeWidget {
+class CIoView : public QTreeWidget, public ChangeNotifications {
     Q_OBJECT
   public:
     // Item data roles: the item id and the image index.
@@ -36,16 +37,19 @@ class CIoView : public QTreeWidget {
     CIoView(RioConfigModel& model, IoViewOwner& owner, QWidget* parent = nullptr);
     ~CIoView() override;
 
-    void RebuildTree();
-    void RefreshTreeLabels();
-    void InsertPartialRackItem(unsigned segIndex);
-    void UpdateRootLabel();
-    void UpdateRackLabel(unsigned rack);
-    void UpdatePartialRackLabel(unsigned segIndex);
-    void UpdateModuleLabel(unsigned btIndex);
-    void DeleteRackItem(unsigned rack);
-    void DeletePartialRackItem(unsigned segIndex);
-    void DeleteModuleItem(unsigned btIndex);
+    // The document's flag and title are none of the tree's business.
+    void MarkModified() override {}
+    void RefreshTitle() override {}
+    void RebuildTree() override;
+    void RefreshTreeLabels() override;
+    void InsertPartialRackItem(unsigned segIndex) override;
+    void UpdateRootLabel() override;
+    void UpdateRackLabel(unsigned rack) override;
+    void UpdatePartialRackLabel(unsigned segIndex) override;
+    void UpdateModuleLabel(unsigned btIndex) override;
+    void DeleteRackItem(unsigned rack) override;
+    void DeletePartialRackItem(unsigned segIndex) override;
+    void DeleteModuleItem(unsigned btIndex) override;
 
     // Which items are open, current and at the top; SelectedItemId is the owner's.
     TreeViewState ViewState() const;
@@ -58,6 +62,8 @@ class CIoView : public QTreeWidget {
     QTreeWidgetItem* PartialRackItem(unsigned segIndex) const;
     QTreeWidgetItem* ModuleItem(unsigned btIndex) const;
     QTreeWidgetItem* ItemForId(std::uint32_t itemId) const;
+    // Makes the item the tree's current one, its parents open, in sight.
+    void MakeCurrent(std::uint32_t itemId);
     static std::uint32_t ItemId(const QTreeWidgetItem* item);
     static int ItemImage(const QTreeWidgetItem* item);
 

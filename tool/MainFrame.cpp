@@ -1,161 +1,84 @@
 #include "MainFrame.h"
 
-#include "AboutDlg.h"
-#include "AddRackDialog.h"
-#include "AddressLookup.h"
-#include "Addressing.h"
-#include "AliasExport.h"
-#include "AtomicFile.h"
-#include "BackupDialog.h"
+#include "AppContext.h"
 #include "BlockMapView.h"
-#include "BlockMapping.h"
-#include "CAddRackDlg.h"
-#include "CModCfgDlg.h"
-#include "CModParmDlg.h"
-#include "CTelvaAbRioCfgDlg.h"
-#include "CTelvaIP.h"
 #include "CommandIds.h"
 #include "CommandTable.h"
-#include "CorvaneApp.h"
+#include "CommunicationCommands.h"
+#include "ConfigureCommands.h"
 #include "CorvaneDoc.h"
 #include "DocTitle.h"
-#include "ExpDialog.h"
-#include "FindAddressDialog.h"
-#include "HelpWindow.h"
-#include "IoReport.h"
-#include "ItemIds.h"
+#include "EditCommands.h"
+#include "FileCommands.h"
+#include "HelpCommands.h"
 #include "LockKeyIndicators.h"
-#include "MapDialog.h"
-#include "ModCfgDialog.h"
-#include "ModParmDialog.h"
-#include "ModuleComparison.h"
-#include "MonitorLaunch.h"
-#include "OperationPrompter.h"
-#include "Prompter.h"
-#include "RackEditing.h"
+#include "MapCommands.h"
+#include "ModuleOperationRunner.h"
 #include "RecentFileList.h"
-#include "TelvaAbRioCfgDialog.h"
-#include "TelvaIpDialog.h"
-#include "TemplateArchive.h"
-#include "TemplateFiles.h"
-#include "TemplatesLocation.h"
+#include "ReportCommands.h"
+#include "ShellNotifications.h"
+#include "ToolCommands.h"
 #include "TreeImages.h"
 #include "UndoLabels.h"
+#include "ViewCommands.h"
 
-#include <QApplication>
-#include <QBuffer>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDockWidget>
-#include <QFile>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTextDocument>
-#include <QTimer>
 #include <QToolBar>
-#include <QWhatsThis>
-#include <cstring>
 
 namespace {
-constexpr int CloseCheckIntervalMs = 250;
-
 QString Qs(const char* text) {
     return QString::fromUtf8(text);
 }
 } // namespace
 
-CMainFrame::CMainFrame(CMyCorvaneApp& app)
-    : app_(app), connection_(ScannerModuleSetting), template_(std::make_unique<BtModTemplate>()) {
+CMainFrame::CMainFrame(AppContext& app, CMyCorvaneDoc& doc)
+    : app_(app), doc_(doc), context_{doc, app, *this, 0,
+                                     [this](unsigned commandId) { return Action(commandId); }} {
     setWindowIcon(ProgramIcon());
     CreateToolBar();
     CreateStatusBar();
     CreateMenus();
-    // Nothing is linked yet, so clearing marks nothing modified.
-    ClearModel(model_, nullptr);
-    view_ = new CIoView(model_, *this, this);
+    view_ = new CIoView(doc_.Model(), *this, this);
     setCentralWidget(view_);
-    notify_.SetView(view_);
+    doc_.Notify().AddListener(*view_);
     CreateBlockMap();
-    setGeometry(RestoredWindowRect(app_.Settings, ScreenAreas()));
-    UpdateRecentFileMenu();
-    UpdateUndoActions();
-    UpdateSafeguardActions();
-
-    // A connection the module closed is noticed between commands, never inside one.
-    auto* closeCheck = new QTimer(this);
-    closeCheck->setInterval(CloseCheckIntervalMs);
-    connect(closeCheck, &QTimer::timeout, this, [this] {
-        if (!busy_) {
-            connection_.PollCloseNotification();
-        }
-    });
-    closeCheck->start();
+    CreateCommandGroups();
+    doc_.SetWindow(this);
+    setGeometry(RestoredWindowRect(app_.Settings));
+    DocumentStateChanged();
+    communication_->ShowSafeguardSettings();
 }
 
 CMainFrame::~CMainFrame() {
-    if (doc_) {
-        doc_->SetFrame(nullptr);
-    }
+    doc_.SetWindow(nullptr);
+    doc_.Notify().RemoveListener(*view_);
+    doc_.Notify().RemoveListener(*blockMapListener_);
     // The windows that outlive this part of the frame tell it nothing more:
     // the dock hides and the tree empties while the window is taken down.
     blockMapDock_->disconnect();
     view_->disconnect(blockMap_);
-    notify_.SetBlockMap(nullptr);
 }
 
-Prompter& CMainFrame::MessageBoxes() {
-    return app_.MessageBoxes();
-}
-
-std::string CMainFrame::TemplatesDir() const {
-    return LocateTemplatesFolder(QFile::encodeName(app_.ExeDirectory).toStdString());
-}
-
-int CMainFrame::RunDialog(QDialog& dialog) {
-    return app_.RunDialog(dialog);
-}
-
-// The popup commands act on the item last clicked; it must still exist.
-bool CMainFrame::IsRackSelected() const {
-    return ItemKind(selectedItemId_) == ItemKindRack &&
-           IsRackConfigured(model_, ItemRack(selectedItemId_));
-}
-
-bool CMainFrame::IsPartialRackSelected() const {
-    return ItemKind(selectedItemId_) == ItemKindPartialRack &&
-           ItemSegIndex(selectedItemId_) < SegCount &&
-           (model_.Cfg.RackTbl[ItemSegIndex(selectedItemId_)] & SegPresent) != 0;
-}
-
-bool CMainFrame::IsSlotSelected() const {
-    const unsigned bt = ItemBtIndex(selectedItemId_);
-    return ItemKind(selectedItemId_) == ItemKindModule && bt < BtCount &&
-           ((model_.RackGrpMask[BtRack(bt)] >> BtIoGroup(bt)) & 1) != 0;
-}
-
-void CMainFrame::SetDoc(CMyCorvaneDoc* doc) {
-    doc_ = doc;
-    notify_.SetDoc(doc);
-    UpdateCaption();
-    ResetHistory();
-}
-
-QList<QRect> CMainFrame::ScreenAreas() {
-    QList<QRect> areas;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        areas.append(screen->availableGeometry());
-    }
-    return areas;
+void CMainFrame::CreateCommandGroups() {
+    operations_ = std::make_unique<ModuleOperationRunner>(doc_, app_, *this);
+    edit_ = std::make_unique<EditCommands>(context_);
+    auto communication = std::make_unique<CommunicationCommands>(context_, *operations_);
+    communication_ = communication.get();
+    groups_.push_back(std::make_unique<FileCommands>(context_));
+    groups_.push_back(std::make_unique<ConfigureCommands>(context_, *operations_));
+    groups_.push_back(std::make_unique<MapCommands>(context_));
+    groups_.push_back(std::move(communication));
+    groups_.push_back(std::make_unique<ReportCommands>(context_, *view_));
+    groups_.push_back(std::make_unique<ToolCommands>(context_));
+    groups_.push_back(std::make_unique<ViewCommands>(context_, *toolBar_, *blockMapDock_));
+    groups_.push_back(std::make_unique<HelpCommands>(context_));
 }
 
 QRect CMainFrame::RestoredRect() const {
@@ -163,10 +86,24 @@ QRect CMainFrame::RestoredRect() const {
 }
 
 void CMainFrame::UpdateCaption() {
-    if (!doc_) {
-        return;
-    }
-    setWindowTitle(QString::fromStdString(FormatCaption(doc_->Title())));
+    setWindowTitle(QString::fromStdString(FormatCaption(doc_.Title())));
+}
+
+void CMainFrame::DocumentStateChanged() {
+    UpdateCaption();
+    UpdateUndoActions();
+    UpdateRecentFileMenu();
+}
+
+TreeViewState CMainFrame::TreeState() const {
+    TreeViewState state = view_->ViewState();
+    state.SelectedItemId = context_.SelectedItemId;
+    return state;
+}
+
+void CMainFrame::RestoreTreeState(const TreeViewState& state) {
+    context_.SelectedItemId = state.SelectedItemId;
+    view_->RestoreViewState(state);
 }
 
 QAction* CMainFrame::CommandAction(unsigned commandId) {
@@ -313,7 +250,7 @@ void CMainFrame::CreateStatusBar() {
 // A dock below the tree, hidden until View > Block Map shows it. It follows
 // the tree's current item, and a click on a bar makes that item current.
 void CMainFrame::CreateBlockMap() {
-    blockMap_ = new CBlockMapView(model_);
+    blockMap_ = new CBlockMapView(doc_.Model());
     auto* scroll = new QScrollArea;
     scroll->setWidget(blockMap_);
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -322,7 +259,9 @@ void CMainFrame::CreateBlockMap() {
     blockMapDock_->setWidget(scroll);
     addDockWidget(Qt::BottomDockWidgetArea, blockMapDock_);
     blockMapDock_->hide();
-    notify_.SetBlockMap(blockMap_);
+    CBlockMapView* shown = blockMap_;
+    blockMapListener_ = std::make_unique<AnyChangeListener>([shown] { shown->ModelChanged(); });
+    doc_.Notify().AddListener(*blockMapListener_);
 
     QAction* toggle = Action(Cmd::ViewBlockMap);
     QDockWidget* dock = blockMapDock_;
@@ -331,19 +270,7 @@ void CMainFrame::CreateBlockMap() {
     CBlockMapView* map = blockMap_;
     connect(view_, &QTreeWidget::currentItemChanged, map,
             [map](QTreeWidgetItem* current) { map->SetHighlight(CIoView::ItemId(current)); });
-    blockMap_->ItemClicked = [this](std::uint32_t itemId) { SelectTreeItem(itemId); };
-}
-
-void CMainFrame::SelectTreeItem(std::uint32_t itemId) {
-    QTreeWidgetItem* item = view_->ItemForId(itemId);
-    if (!item) {
-        return;
-    }
-    for (QTreeWidgetItem* parent = item->parent(); parent; parent = parent->parent()) {
-        parent->setExpanded(true);
-    }
-    view_->setCurrentItem(item);
-    view_->scrollToItem(item);
+    blockMap_->ItemClicked = [this](std::uint32_t itemId) { view_->MakeCurrent(itemId); };
 }
 
 void CMainFrame::UpdateRecentFileMenu() {
@@ -369,12 +296,12 @@ void CMainFrame::UpdateRecentFileMenu() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (busy_) {
-        closeRequested_ = true;
+    if (operations_->Busy()) {
+        operations_->RequestClose();
         event->ignore();
         return;
     }
-    if (doc_ && !doc_->SaveModified()) {
+    if (!doc_.SaveModified()) {
         event->ignore();
         return;
     }
@@ -382,81 +309,24 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 }
 
 void CMainFrame::OnCommand(unsigned commandId) {
-    if (commandId == Cmd::EditUndo) {
-        UndoLastStep();
-        return;
-    }
-    if (commandId == Cmd::EditRedo) {
-        RedoNextStep();
+    // Undo and Redo are no steps of their own.
+    if (edit_->Run(commandId)) {
         return;
     }
     RunAsStep(commandId, [this, commandId] { DispatchCommand(commandId); });
 }
 
 void CMainFrame::RunAsStep(unsigned commandId, const std::function<void()>& operation) {
-    if (stepDepth_ > 0) {
-        operation();
-        return;
-    }
-    ++stepDepth_;
-    const bool telva2 = app_.Module.Telva2;
-    const unsigned marks = notify_.MarkCount();
-    history_.Begin(CurrentUndoPoint());
-    operation();
-    UndoPoint after = CurrentUndoPoint();
-    // Only the properties dialog chooses TELVA2; a module check learns it
-    // from the module, and undo does not unlearn it.
-    if (commandId != Cmd::ScannerProps) {
-        after.Telva2 = telva2;
-    }
-    history_.Record(UndoStepLabel(commandId), model_, after, notify_.MarkCount() != marks);
-    --stepDepth_;
-    UpdateUndoActions();
+    edit_->RunAsStep(commandId, operation);
 }
 
-void CMainFrame::ResetHistory() {
-    history_.Reset(model_, CurrentUndoPoint());
-    UpdateUndoActions();
-}
-
-UndoPoint CMainFrame::CurrentUndoPoint() const {
-    UndoPoint point;
-    if (view_) {
-        point.Tree = view_->ViewState();
+void CMainFrame::DispatchCommand(unsigned commandId) {
+    operations_->PollCloseNotification();
+    for (const std::unique_ptr<CommandGroup>& group : groups_) {
+        if (group->Run(commandId)) {
+            return;
+        }
     }
-    point.Tree.SelectedItemId = selectedItemId_;
-    point.Telva2 = app_.Module.Telva2;
-    return point;
-}
-
-void CMainFrame::UndoLastStep() {
-    UndoPoint point = CurrentUndoPoint();
-    if (history_.Undo(model_, point)) {
-        ShowHistoryPoint(point);
-    }
-}
-
-void CMainFrame::RedoNextStep() {
-    UndoPoint point = CurrentUndoPoint();
-    if (history_.Redo(model_, point)) {
-        ShowHistoryPoint(point);
-    }
-}
-
-// The tree is built anew from the restored project and opened, selected and
-// scrolled as it was; the modified mark says whether this is the saved state.
-void CMainFrame::ShowHistoryPoint(const UndoPoint& point) {
-    app_.Module.Telva2 = point.Telva2;
-    selectedItemId_ = point.Tree.SelectedItemId;
-    notify_.RebuildTree();
-    if (view_) {
-        view_->RestoreViewState(point.Tree);
-    }
-    if (doc_) {
-        doc_->SetModifiedFlag(!history_.IsAtSaved());
-        doc_->RefreshTitle();
-    }
-    UpdateUndoActions();
 }
 
 void CMainFrame::UpdateUndoActions() {
@@ -465,597 +335,13 @@ void CMainFrame::UpdateUndoActions() {
     if (!undo || !redo) {
         return;
     }
-    const std::string undoLabel = history_.UndoLabel();
-    const std::string redoLabel = history_.RedoLabel();
+    const UndoHistory& history = doc_.History();
+    const std::string undoLabel = history.UndoLabel();
+    const std::string redoLabel = history.RedoLabel();
     undo->setText(QString::fromStdString(UndoMenuText(undoLabel)));
     undo->setToolTip(QString::fromStdString(UndoToolTip(undoLabel)));
-    undo->setEnabled(history_.CanUndo());
+    undo->setEnabled(history.CanUndo());
     redo->setText(QString::fromStdString(RedoMenuText(redoLabel)));
     redo->setToolTip(QString::fromStdString(RedoToolTip(redoLabel)));
-    redo->setEnabled(history_.CanRedo());
-}
-
-void CMainFrame::DispatchCommand(unsigned commandId) {
-    connection_.PollCloseNotification();
-    if (commandId >= Cmd::FileMru1 && commandId < Cmd::FileMru1 + Cmd::MruCount) {
-        if (doc_) {
-            doc_->OnFileOpenRecent(commandId - Cmd::FileMru1);
-        }
-        return;
-    }
-    switch (commandId) {
-    case Cmd::FileNew:
-        if (doc_) {
-            doc_->OnFileNew();
-        }
-        break;
-    case Cmd::FileOpen:
-        if (doc_) {
-            doc_->OnFileOpen();
-        }
-        break;
-    case Cmd::FileSave:
-        if (doc_) {
-            doc_->OnFileSave();
-        }
-        break;
-    case Cmd::FileSaveAs:
-        if (doc_) {
-            doc_->OnFileSaveAs();
-        }
-        break;
-    case Cmd::AppExit:
-        close();
-        break;
-    case Cmd::ArchiveTemplates:
-        ArchiveTemplates(model_, ProjectPath(), TemplatesDir(), MessageBoxes());
-        break;
-    case Cmd::ArchiveCheck:
-        CheckTemplateArchive(model_, ProjectPath(), TemplatesDir(), MessageBoxes());
-        break;
-    case Cmd::AutoConfigure:
-        RunModuleOperation(&::AutoConfigure);
-        break;
-    case Cmd::UploadConfig:
-        RunModuleOperation(&UploadConfiguration);
-        break;
-    case Cmd::DownloadConfig:
-        RunModuleOperation(&DownloadConfiguration);
-        break;
-    case Cmd::ReadRevInfo:
-        break;
-    case Cmd::AutoMap:
-        AutoMapCommand(model_, MessageBoxes(), notify_);
-        break;
-    case Cmd::RemapAll:
-        RemapAll(model_, MessageBoxes(), notify_);
-        break;
-    case Cmd::ClearAllMappings:
-        ClearAllMappingsCommand(model_, MessageBoxes(), notify_);
-        break;
-    case Cmd::SelectTelvaIp:
-        SelectModuleAddress();
-        break;
-    case Cmd::CompareWithModule:
-        CompareWithModule();
-        break;
-    case Cmd::ScanAndCompare:
-        ScanAndCompare();
-        break;
-    case Cmd::VerifyAfterDownload:
-        ToggleVerifyAfterDownload();
-        break;
-    case Cmd::BackupBeforeOverwrite:
-        EditBackupSettings();
-        break;
-    case Cmd::MonitorInputs:
-    case Cmd::MonitorOutputs:
-    case Cmd::MonitorDiag:
-    case Cmd::MonitorBtModule:
-        LaunchMonitor(commandId);
-        break;
-    case Cmd::ExportAlias:
-        ExportAliases();
-        break;
-    case Cmd::ViewToolbar:
-        toolBar_->setVisible(!toolBar_->isVisible());
-        Action(Cmd::ViewToolbar)->setChecked(toolBar_->isVisible());
-        break;
-    case Cmd::ViewBlockMap:
-        blockMapDock_->setVisible(blockMapDock_->isHidden());
-        Action(Cmd::ViewBlockMap)->setChecked(!blockMapDock_->isHidden());
-        break;
-    case Cmd::ExportReport:
-        ExportReport();
-        break;
-    case Cmd::PrintReport:
-        PrintReport();
-        break;
-    case Cmd::PrintReportPdf:
-        PrintReportToPdf();
-        break;
-    case Cmd::FindAddress:
-        FindAddress();
-        break;
-    case Cmd::ViewStatusBar:
-        statusBar()->setVisible(!statusBar()->isVisible());
-        Action(Cmd::ViewStatusBar)->setChecked(statusBar()->isVisible());
-        break;
-    case Cmd::HelpTopics:
-    case Cmd::Help:
-        ShowHelpTopics();
-        break;
-    case Cmd::ContextHelp:
-        QWhatsThis::enterWhatsThisMode();
-        break;
-    case Cmd::AppAbout:
-        ShowAbout();
-        break;
-    case Cmd::ScannerProps:
-        EditScannerProperties();
-        break;
-    case Cmd::AddRack:
-        AddRackFromRoot();
-        break;
-    case Cmd::AddPartialRack:
-        AddPartialRack();
-        break;
-    case Cmd::DeleteRack:
-        if (IsRackSelected()) {
-            DeleteRack(model_, ItemRack(selectedItemId_), MessageBoxes(), notify_);
-        }
-        break;
-    case Cmd::MapRackManually:
-        MapRackManually();
-        break;
-    case Cmd::ClearRackMap:
-        if (IsRackSelected()) {
-            ClearRackMap(model_, ItemRack(selectedItemId_), MessageBoxes(), notify_);
-        }
-        break;
-    case Cmd::ResizePartialRack:
-        ResizePartialRack();
-        break;
-    case Cmd::DeletePartialRack:
-        if (IsPartialRackSelected()) {
-            DeletePartialRackCommand(model_, ItemSegIndex(selectedItemId_), MessageBoxes(),
-                                     notify_);
-        }
-        break;
-    case Cmd::ModuleProps:
-        if (IsSlotSelected()) {
-            EditModuleProperties();
-        }
-        break;
-    case Cmd::MapBtManually:
-        MapBtModManually();
-        break;
-    case Cmd::ClearBtMap:
-        if (IsSlotSelected()) {
-            ClearBtModMap(model_, ItemBtIndex(selectedItemId_), MessageBoxes(), notify_);
-        }
-        break;
-    case Cmd::DeleteBtModule:
-        if (IsSlotSelected()) {
-            DeleteBtModule(model_, ItemBtIndex(selectedItemId_), MessageBoxes(), notify_);
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void CMainFrame::SelectModuleAddress() {
-    TelvaIpDialog dialog(CTelvaIP{app_.Module.TelvaIp}, MessageBoxes(), this);
-    if (RunDialog(dialog) != QDialog::Accepted) {
-        return;
-    }
-    app_.Module.TelvaIp = dialog.Values().Address;
-    // The check shows its own failure; either way the connection closes.
-    RunModuleOperation([](ModuleOperationContext& context) {
-        IpCheck(context);
-        context.Connection.Disconnect();
-    });
-}
-
-void CMainFrame::EditScannerProperties() {
-    TelvaAbRioCfgDialog dialog(ScannerPropertiesFromModel(model_, app_.Module.Telva2),
-                               MessageBoxes(), this);
-    if (RunDialog(dialog) != QDialog::Accepted) {
-        return;
-    }
-    ApplyScannerProperties(model_, app_.Module.Telva2, dialog.Values(), notify_);
-}
-
-void CMainFrame::AddRackFromRoot() {
-    AddRackDialog dialog(AddRackDlgForRoot(), MessageBoxes(), this);
-    if (RunDialog(dialog) != QDialog::Accepted) {
-        return;
-    }
-    ApplyAddRackDlg(model_, dialog.Values(), MessageBoxes(), notify_);
-}
-
-void CMainFrame::AddPartialRack() {
-    if (!IsRackSelected()) {
-        return;
-    }
-    AddRackDialog dialog(AddRackDlgForRack(model_, ItemRack(selectedItemId_)), MessageBoxes(),
-                         this);
-    if (RunDialog(dialog) != QDialog::Accepted) {
-        return;
-    }
-    ApplyAddRackDlg(model_, dialog.Values(), MessageBoxes(), notify_);
-}
-
-void CMainFrame::ResizePartialRack() {
-    if (!IsPartialRackSelected()) {
-        return;
-    }
-    const unsigned segIndex = ItemSegIndex(selectedItemId_);
-    AddRackDialog dialog(ResizeRackDlgFor(model_, segIndex), MessageBoxes(), this);
-    if (RunDialog(dialog) != QDialog::Accepted) {
-        return;
-    }
-    ApplyResizeRackDlg(model_, segIndex, dialog.Values(), MessageBoxes(), notify_);
-}
-
-MapDialogRunner CMainFrame::MapRunner() {
-    return [this](CMapDlg& values) {
-        MapDialog dialog(model_, values, this);
-        if (RunDialog(dialog) != QDialog::Accepted) {
-            return false;
-        }
-        values = dialog.Values();
-        return true;
-    };
-}
-
-void CMainFrame::MapRackManually() {
-    if (!IsRackSelected()) {
-        return;
-    }
-    ::MapRackManually(model_, ItemRack(selectedItemId_), MapRunner(), notify_);
-}
-
-void CMainFrame::MapBtModManually() {
-    if (!IsSlotSelected() || !IsBtPresent(model_, ItemBtIndex(selectedItemId_))) {
-        return;
-    }
-    ::MapBtModManually(model_, ItemBtIndex(selectedItemId_), MapRunner(), notify_);
-}
-
-ModuleOperationContext CMainFrame::OperationContext(Prompter& prompter) {
-    const AppSettings& settings = app_.Settings;
-    app_.Module.VerifyDownload = settings.VerifyAfterDownload;
-    app_.Module.BackupFolder = settings.BackupBeforeOverwrite
-                                   ? QFile::encodeName(settings.BackupFolder).toStdString()
-                                   : std::string();
-    return ModuleOperationContext{model_, connection_, app_.Module,    prompter,   notify_,
-                                  hooks_, *template_,  TemplatesDir(), heardDrops_};
-}
-
-void CMainFrame::RunModuleOperation(void (*operation)(ModuleOperationContext&)) {
-    busy_ = true;
-    OperationPrompter prompter(MessageBoxes());
-    ModuleOperationContext context = OperationContext(prompter);
-    operation(context);
-    hooks_.Finish();
-    EndBusy();
-}
-
-// The check's failure has been shown by the check itself.
-bool CMainFrame::IpCheckThenDisconnect() {
-    busy_ = true;
-    OperationPrompter prompter(MessageBoxes());
-    ModuleOperationContext context = OperationContext(prompter);
-    const bool passed = IpCheck(context);
-    if (passed) {
-        connection_.Disconnect();
-    }
-    hooks_.Finish();
-    EndBusy();
-    return passed;
-}
-
-// A close asked for during the operation is made once the whole command has
-// returned, with the usual question about unsaved changes.
-void CMainFrame::EndBusy() {
-    busy_ = false;
-    if (closeRequested_) {
-        closeRequested_ = false;
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    }
-}
-
-void CMainFrame::LaunchMonitor(unsigned commandId) {
-    if (commandId == Cmd::MonitorBtModule && ItemKind(selectedItemId_) != ItemKindModule) {
-        return;
-    }
-    if (!IpCheckThenDisconnect()) {
-        return;
-    }
-    const MonitorCommandLine commandLine =
-        MonitorCommand(commandId, app_.Module.TelvaIp, selectedItemId_);
-    // The monitors are looked up in the program's folder first, and they
-    // start there; the folder stays the current one afterwards.
-    QDir::setCurrent(app_.ExeDirectory);
-    app_.Programs().Start(commandLine);
-}
-
-namespace {
-
-std::string Differences(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " difference" : " differences");
-}
-
-} // namespace
-
-void CMainFrame::CompareWithModule() {
-    busy_ = true;
-    OperationPrompter prompter(MessageBoxes());
-    ModuleOperationContext context = OperationContext(prompter);
-    auto moduleSide = std::make_unique<RioConfigModel>();
-    DifferencesView view{"Compare with Module", "", {}, ModuleWords, "Module"};
-    const bool compared = ::CompareWithModule(context, *moduleSide, view.List);
-    hooks_.Finish();
-    EndBusy();
-    if (!compared) {
-        return;
-    }
-    const std::string address = DottedAddress(app_.Module.TelvaIp);
-    view.Summary = view.List.empty()
-                       ? "The module at " + address + " holds the project's configuration."
-                       : Differences(view.List.size()) +
-                             " between the project and the configuration in the module at " +
-                             address + ":";
-    ShowDifferences(view);
-}
-
-void CMainFrame::ScanAndCompare() {
-    busy_ = true;
-    OperationPrompter prompter(MessageBoxes());
-    ModuleOperationContext context = OperationContext(prompter);
-    auto heard = std::make_unique<RioConfigModel>();
-    DifferencesView view{"Scan and Compare", "", {}, ModuleWords, "Heard"};
-    const bool scanned = ::ScanAndCompare(context, *heard, view.List);
-    hooks_.Finish();
-    EndBusy();
-    if (!scanned) {
-        return;
-    }
-    const std::string address = DottedAddress(app_.Module.TelvaIp);
-    view.Summary = view.List.empty()
-                       ? "The module at " + address + " hears the project's racks."
-                       : Differences(view.List.size()) +
-                             " between the project's racks and the network the module at " +
-                             address + " hears:";
-    ShowDifferences(view);
-}
-
-void CMainFrame::ShowDifferences(const DifferencesView& view) {
-    DifferencesDialog dialog(
-        view, [this, &view](QWidget* parent) { SaveDifferencesReport(parent, view); }, this);
-    RunDialog(dialog);
-}
-
-// A report named .json holds the list as JSON; any other the summary and the lines.
-void CMainFrame::SaveDifferencesReport(QWidget* parent, const DifferencesView& view) {
-    (void)parent;
-    const QString path = app_.Files().SaveFileName(
-        "Save Report", "Text Files (*.txt);;JSON Files (*.json);;All Files (*)", "Differences.txt",
-        "txt");
-    if (path.isEmpty()) {
-        return;
-    }
-    const std::string bytes = path.endsWith(".json", Qt::CaseInsensitive)
-                                  ? DifferencesJson(view.List, view.Words)
-                                  : view.Summary + "\n" + DifferencesText(view.List, view.Words);
-    const std::string error = WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes);
-    if (!error.empty()) {
-        MessageBoxes().Ask(error, "Save Report", MsgButtons::Ok, MsgIcon::Stop);
-    }
-}
-
-void CMainFrame::ToggleVerifyAfterDownload() {
-    app_.Settings.VerifyAfterDownload = !app_.Settings.VerifyAfterDownload;
-    UpdateSafeguardActions();
-}
-
-void CMainFrame::EditBackupSettings() {
-    AppSettings& settings = app_.Settings;
-    CBackupDlg values{settings.BackupBeforeOverwrite, settings.BackupFolder.toStdString()};
-    FileDialogs& files = app_.Files();
-    BackupDialog dialog(
-        values, MessageBoxes(),
-        [&files](QWidget*, const QString& current) {
-            return files.ExistingFolder(BackupDlgTitle, current);
-        },
-        this);
-    if (RunDialog(dialog) == QDialog::Accepted) {
-        settings.BackupBeforeOverwrite = dialog.Values().Enabled;
-        settings.BackupFolder = QString::fromStdString(dialog.Values().Folder);
-    }
-    UpdateSafeguardActions();
-}
-
-// The menu's ticks follow the settings, whatever the click did to them.
-void CMainFrame::UpdateSafeguardActions() {
-    if (QAction* verify = Action(Cmd::VerifyAfterDownload)) {
-        verify->setChecked(app_.Settings.VerifyAfterDownload);
-    }
-    if (QAction* backup = Action(Cmd::BackupBeforeOverwrite)) {
-        backup->setChecked(app_.Settings.BackupBeforeOverwrite);
-    }
-}
-
-std::string CMainFrame::ProjectPath() const {
-    return doc_ ? QFile::encodeName(doc_->PathName()).toStdString() : std::string();
-}
-
-void CMainFrame::EditModuleProperties() {
-    const unsigned btIndex = ItemBtIndex(selectedItemId_);
-    ::EditModuleProperties(model_, btIndex, TemplatesDir(), *template_, MessageBoxes(), notify_,
-                           [this](CModCfgDlg& values) {
-                               ModCfgDialog dialog(values, *template_, MessageBoxes(), nullptr,
-                                                   this);
-                               dialog.SetEditorRunner(ParmEditorFor(&dialog));
-                               if (RunDialog(dialog) != QDialog::Accepted) {
-                                   return false;
-                               }
-                               values = dialog.Values();
-                               return true;
-                           });
-}
-
-ParmEditorRunner CMainFrame::ParmEditorFor(QWidget* parent) {
-    return [this, parent](const BtModTemplate& tpl, unsigned btIndex,
-                          std::uint16_t(&words)[CfgWordsPerModule]) {
-        CModParmDlg values;
-        OpenModParmDlg(values, tpl, btIndex, words);
-        ModParmDialog editor(tpl, values, MessageBoxes(), parent);
-        if (RunDialog(editor) != QDialog::Accepted) {
-            return false;
-        }
-        std::memcpy(words, editor.Values().Words, sizeof words);
-        return true;
-    };
-}
-
-void CMainFrame::ExportAliases() {
-    AliasExportState state{app_.Settings.ExportFile.toStdString(), app_.Module.ModuleDisplayName,
-                           app_.Module.Telva2};
-    // The "..." button's save dialog goes through the replaceable file dialogs.
-    FileDialogs& files = app_.Files();
-    ExportFileChooser chooser = [&files](QWidget*, const QString& current) {
-        return files.SaveFileName(QString(), ExpFileFilter, current, ExpFileDefaultExtension);
-    };
-    ExportAliasFile(
-        model_, state, TemplatesDir(), *template_,
-        [this, &chooser](CExpDlg& values) {
-            ExpDialog dialog(values, MessageBoxes(), this, chooser);
-            if (RunDialog(dialog) != QDialog::Accepted) {
-                return false;
-            }
-            values = dialog.Values();
-            return true;
-        },
-        MessageBoxes());
-    app_.Settings.ExportFile = QString::fromStdString(state.ExportFile);
-}
-
-// As the alias export dialog starts: prefix "RIO_", the module's name as tag.
-AliasNaming CMainFrame::ReportNaming() const {
-    return AliasNaming{"RIO_", app_.Module.ModuleDisplayName};
-}
-
-std::string CMainFrame::ReportHtml() {
-    return IoReportHtml(
-        BuildIoReport(model_, ReportNaming(), TemplatesDir(), *template_, MessageBoxes()));
-}
-
-namespace {
-// The report's file beside the project, named after it.
-QString ReportFileFor(const QString& projectPath, const char* extension) {
-    if (projectPath.isEmpty()) {
-        return QString("IoReport.") + extension;
-    }
-    const QFileInfo project(projectPath);
-    return project.dir().filePath(project.completeBaseName() + "-IoReport." + extension);
-}
-
-// A wide table reads best across the page.
-void LayOutReportPage(QPagedPaintDevice& device) {
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                     QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
-}
-} // namespace
-
-void CMainFrame::ExportReport() {
-    const QString path = app_.Files().SaveFileName(
-        "Export Report", "I/O Report (*.html *.htm);;I/O Report for spreadsheets (*.csv)",
-        ReportFileFor(doc_ ? doc_->PathName() : QString(), "html"), "html");
-    if (path.isEmpty()) {
-        return;
-    }
-    const std::string file = QFile::encodeName(path).toStdString();
-    ReportFormat format = ReportFormat::Html;
-    ReportFormatOfFile(file, format); // any other name gets the page
-    ExportIoReport(model_, file, format, ReportNaming(), TemplatesDir(), *template_,
-                   MessageBoxes());
-}
-
-void CMainFrame::PrintReport() {
-    QPrinter printer(QPrinter::HighResolution);
-    LayOutReportPage(printer);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle("Print Report");
-    if (RunDialog(dialog) != QDialog::Accepted) {
-        return;
-    }
-    QTextDocument page;
-    page.setHtml(QString::fromStdString(ReportHtml()));
-    page.print(&printer);
-    if (printer.printerState() == QPrinter::Error) {
-        MessageBoxes().Ask("Unable to print the I/O report", "Print Report", MsgButtons::Ok,
-                           MsgIcon::Stop);
-    }
-}
-
-// Drawn into memory first and then written as the project is, so that a
-// file that cannot be written is said and an older one is left whole.
-void CMainFrame::PrintReportToPdf() {
-    const QString path =
-        app_.Files().SaveFileName("Print Report to PDF", "PDF Files (*.pdf)",
-                                  ReportFileFor(doc_ ? doc_->PathName() : QString(), "pdf"), "pdf");
-    if (path.isEmpty()) {
-        return;
-    }
-    QBuffer pdf;
-    pdf.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&pdf);
-        writer.setTitle("I/O Report");
-        writer.setCreator("Corvane");
-        LayOutReportPage(writer);
-        QTextDocument page;
-        page.setHtml(QString::fromStdString(ReportHtml()));
-        page.print(&writer);
-    }
-    const std::string error = WriteFileAtomically(
-        QFile::encodeName(path).toStdString(),
-        std::string_view(pdf.data().constData(), static_cast<std::size_t>(pdf.data().size())));
-    if (!error.empty()) {
-        MessageBoxes().Ask(error, "Print Report to PDF", MsgButtons::Ok, MsgIcon::Stop);
-    }
-}
-
-// Names what holds the word, and makes its item the tree's current one.
-void CMainFrame::FindAddress() {
-    FindAddressDialog dialog(findAddress_, MessageBoxes(), this);
-    if (RunDialog(dialog) != QDialog::Accepted) {
-        return;
-    }
-    findAddress_ = dialog.Values();
-    const WordDescription found = DescribeWord(model_, findAddress_.Read, ReportNaming(),
-                                               TemplatesDir(), *template_, MessageBoxes());
-    if (found.Owner.Use == WordUse::Owned) {
-        SelectTreeItem(ItemIdOf(found.Owner.Range));
-    }
-    std::string text = found.Text;
-    text.pop_back(); // the box needs no line end after its last line
-    MessageBoxes().Ask(text, FindAddressDlgTitle, MsgButtons::Ok, MsgIcon::Information);
-}
-
-void CMainFrame::ShowAbout() {
-    CAboutDlg about(this);
-    app_.RunDialog(about);
-}
-
-void CMainFrame::ShowHelpTopics() {
-    if (!helpWindow_) {
-        helpWindow_ = new CHelpWindow(this);
-    }
-    helpWindow_->show();
-    helpWindow_->raise();
-    helpWindow_->activateWindow();
+    redo->setEnabled(history.CanRedo());
 }

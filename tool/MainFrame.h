@@ -1,96 +1,66 @@
 #pragma once
-// CMainFrame: Corvane's main window and the owner of the one project and its
-// undo history. Every command - menu, toolbar, key or tree popup - arrives at
-// OnCommand and is dispatched from there to its operation; each runs as one
-// undo step, which the history keeps when the project changed.
+// CMainFrame: Corvane's main window. It builds the menus, the toolbar, the
+// status bar and the block map's dock around the tree, shows the document's
+// title, history and recent files, and routes every command - menu, toolbar,
+// key or tree popup - to the group of commands that runs it, as one undo
+// step. It holds no project state of its own.
 
-#include "BlockMapping.h"
-#include "BtModTemplate.h"
-#include "CFindAddressDlg.h"
-#include "CModCfgDlg.h"
-#include "DifferencesDialog.h"
+#include "CommandGroup.h"
+#include "DocumentWindow.h"
 #include "IoView.h"
-#include "ModuleConnection.h"
-#include "ModuleOperations.h"
-#include "OperationHooks.h"
-#include "RioConfigModel.h"
-#include "ShellNotifications.h"
-#include "UndoHistory.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
+#include <vector>
 
+class AnyChangeListener;
 class CBlockMapView;
-class CMyCorvaneApp;
-class CMyCorvaneDoc;
+class CommunicationCommands;
+class EditCommands;
 class LockKeyIndicators;
-class Prompter;
-class QLabel;
-class QDialog;
+class ModuleOperationRunner;
 class QDockWidget;
+class QLabel;
 class QMenu;
 class QToolBar;
 
 inline constexpr const char* IdleStatusText = "For Help, press F1";
 
-class CMainFrame : public QMainWindow, public IoViewOwner {
+class CMainFrame : public QMainWindow, public IoViewOwner, public DocumentWindow {
     Q_OBJECT
   public:
-    explicit CMainFrame(CMyCorvaneApp& app);
+    CMainFrame(AppContext& app, CMyCorvaneDoc& doc);
     ~CMainFrame() override;
 
-    RioConfigModel& Model() { return model_; }
     CIoView* View() const { return view_; }
-    ChangeNotifications& Notify() { return notify_; }
-    Prompter& MessageBoxes();
-    CMyCorvaneApp& App() { return app_; }
-    CMyCorvaneDoc* Doc() const { return doc_; }
-    ModuleConnection& Connection() { return connection_; }
-    BtModTemplate& TemplateBuffer() { return *template_; }
-    // The "Templates" folder beside the program, else the installed one.
-    std::string TemplatesDir() const;
-    ShellOperationHooks& Hooks() { return hooks_; }
-    // True while a module operation runs.
-    bool Busy() const { return busy_; }
-    // A close request came while an operation ran; it is acted on when the
-    // operation ends.
-    bool CloseRequested() const { return closeRequested_; }
-    void SetDoc(CMyCorvaneDoc* doc);
+    // Where the module operations run: connection, progress, busy state.
+    ModuleOperationRunner& Operations() { return *operations_; }
 
-    std::uint32_t SelectedItemId() const { return selectedItemId_; }
-    void SetSelectedItemId(std::uint32_t id) override { selectedItemId_ = id; }
+    std::uint32_t SelectedItemId() const { return context_.SelectedItemId; }
+    void SetSelectedItemId(std::uint32_t id) override { context_.SelectedItemId = id; }
     void OnCommand(unsigned commandId) override;
     QWidget* MenuOwner() override { return this; }
-
-    UndoHistory& History() { return history_; }
     // Runs an operation as one undo step named after the command; a step
     // inside another is part of it.
     void RunAsStep(unsigned commandId, const std::function<void()>& operation);
-    // A new or opened project: nothing to undo, and it counts as saved.
-    void ResetHistory();
+
+    void DocumentStateChanged() override;
+    TreeViewState TreeState() const override;
+    void RestoreTreeState(const TreeViewState& state) override;
 
     // The menu-bar or toolbar action of a command (nullptr for popup-only commands).
     QAction* Action(unsigned commandId) const { return actions_.value(commandId, nullptr); }
     QToolBar* ToolBar() const { return toolBar_; }
     QDockWidget* BlockMapDock() const { return blockMapDock_; }
     CBlockMapView* BlockMap() const { return blockMap_; }
-    // Makes the item the tree's current one, its parents open, in sight.
-    void SelectTreeItem(std::uint32_t itemId);
-    // The I/O report as an HTML page, named as the alias export names words.
-    std::string ReportHtml();
     QLabel* IdleLabel() const { return idleLabel_; }
     LockKeyIndicators* LockKeys() const { return lockKeys_; }
 
-    void UpdateCaption();
-    void UpdateRecentFileMenu();
     // The window's rectangle as it is when neither maximized nor minimized.
     QRect RestoredRect() const;
-    // The available area of each screen, where the window may be placed.
-    static QList<QRect> ScreenAreas();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -102,65 +72,15 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     void CreateToolBar();
     void CreateStatusBar();
     void CreateBlockMap();
+    void CreateCommandGroups();
     void DispatchCommand(unsigned commandId);
-    UndoPoint CurrentUndoPoint() const;
-    void UndoLastStep();
-    void RedoNextStep();
-    void ShowHistoryPoint(const UndoPoint& point);
+    void UpdateCaption();
     void UpdateUndoActions();
-    int RunDialog(QDialog& dialog);
-    bool IsRackSelected() const;
-    bool IsPartialRackSelected() const;
-    bool IsSlotSelected() const;
+    void UpdateRecentFileMenu();
 
-    void SelectModuleAddress();
-    void EditScannerProperties();
-    void AddRackFromRoot();
-    void AddPartialRack();
-    void ResizePartialRack();
-    MapDialogRunner MapRunner();
-    void MapRackManually();
-    void MapBtModManually();
-    // Runs one module operation with everything it works on, then clears up.
-    void RunModuleOperation(void (*operation)(ModuleOperationContext&));
-    ModuleOperationContext OperationContext(Prompter& prompter);
-    void EndBusy();
-    bool IpCheckThenDisconnect();
-    void LaunchMonitor(unsigned commandId);
-    // The questions asked of the module; they change neither it nor the project.
-    void CompareWithModule();
-    void ScanAndCompare();
-    void ShowDifferences(const DifferencesView& view);
-    void SaveDifferencesReport(QWidget* parent, const DifferencesView& view);
-    // The download's safeguards, kept in the settings.
-    void ToggleVerifyAfterDownload();
-    void EditBackupSettings();
-    void UpdateSafeguardActions();
-    std::string ProjectPath() const;
-    void EditModuleProperties();
-    ParmEditorRunner ParmEditorFor(QWidget* parent);
-    void ExportAliases();
-    AliasNaming ReportNaming() const;
-    void ExportReport();
-    void PrintReport();
-    void PrintReportToPdf();
-    void FindAddress();
-    void ShowAbout();
-    void ShowHelpTopics();
-
-    CMyCorvaneApp& app_;
-    CMyCorvaneDoc* doc_ = nullptr;
-    RioConfigModel model_;
-    ModuleConnection connection_;
-    std::unique_ptr<BtModTemplate> template_;
-    std::uint8_t heardDrops_[HeardDropConfigBytes] = {};
-    ShellOperationHooks hooks_{*this};
-    bool busy_ = false;
-    bool closeRequested_ = false;
-    ShellNotifications notify_;
-    std::uint32_t selectedItemId_ = 0;
-    UndoHistory history_;
-    int stepDepth_ = 0;
+    AppContext& app_;
+    CMyCorvaneDoc& doc_;
+    CommandContext context_;
     CIoView* view_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* idleLabel_ = nullptr;
@@ -168,8 +88,12 @@ class CMainFrame : public QMainWindow, public IoViewOwner {
     QMenu* fileMenu_ = nullptr;
     QList<QAction*> recentActions_;
     QHash<unsigned, QAction*> actions_;
-    QWidget* helpWindow_ = nullptr;
     QDockWidget* blockMapDock_ = nullptr;
     CBlockMapView* blockMap_ = nullptr;
-    CFindAddressDlg findAddress_; // the last address looked up, offered again
+    std::unique_ptr<AnyChangeListener> blockMapListener_;
+    std::unique_ptr<ModuleOperationRunner> operations_;
+    std::unique_ptr<EditCommands> edit_;
+    // Every other group, each offered a command in turn.
+    std::vector<std::unique_ptr<CommandGroup>> groups_;
+    CommunicationCommands* communication_ = nullptr;
 };

@@ -1,10 +1,10 @@
 #include "OperationHooks.h"
 
 #include "CorvaneDoc.h"
-#include "MainFrame.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMainWindow>
 #include <QProgressDialog>
 #include <QStatusBar>
 #include <QThread>
@@ -38,7 +38,7 @@ void ShellOperationHooks::EndWait() {
 
 void ShellOperationHooks::ScanProgress(unsigned poll, unsigned maxPolls) {
     if (!progress_) {
-        progress_ = new QProgressDialog(&frame_);
+        progress_ = new QProgressDialog(&window_);
         progress_->setWindowTitle(AutoScanProgressTitle);
         progress_->setCancelButton(nullptr);
         progress_->setWindowModality(Qt::ApplicationModal);
@@ -65,14 +65,10 @@ void ShellOperationHooks::EndScanProgress() {
 }
 
 bool ShellOperationHooks::NewDocument() {
-    CMyCorvaneDoc* doc = frame_.Doc();
-    if (!doc) {
-        return true;
-    }
-    if (!doc->SaveModified()) {
+    if (!doc_.SaveModified()) {
         return false;
     }
-    doc->NewDocument();
+    doc_.NewDocument();
     return true;
 }
 
@@ -87,7 +83,7 @@ void ShellOperationHooks::Pause(int milliseconds) {
 }
 
 void ShellOperationHooks::BackupSaved(const std::string& path) {
-    frame_.statusBar()->showMessage(
+    window_.statusBar()->showMessage(
         QString("The module's configuration was saved to %1").arg(QString::fromStdString(path)));
     KeepPainting();
 }

@@ -5,14 +5,15 @@
 
 #include "ModuleOperations.h"
 
-class CMainFrame;
+class CMyCorvaneDoc;
+class QMainWindow;
 class QProgressDialog;
 
 inline constexpr const char* AutoScanProgressTitle = "RIO Master AutoScan";
 
 class ShellOperationHooks : public ModuleOperationHooks {
   public:
-    explicit ShellOperationHooks(CMainFrame& frame) : frame_(frame) {}
+    ShellOperationHooks(QMainWindow& window, CMyCorvaneDoc& doc) : window_(window), doc_(doc) {}
     ~ShellOperationHooks() override;
 
     void BeginWait() override;
@@ -31,7 +32,8 @@ class ShellOperationHooks : public ModuleOperationHooks {
     unsigned LastPollShown() const { return lastPoll_; }
 
   private:
-    CMainFrame& frame_;
+    QMainWindow& window_;
+    CMyCorvaneDoc& doc_;
     int waitDepth_ = 0;
     QProgressDialog* progress_ = nullptr;
     unsigned lastPoll_ = 0;

@@ -1,7 +1,5 @@
 #include "ProjectFileIo.h"
 
-#include "CorvaneApp.h"
-#include "MainFrame.h"
 #include "ProjectFileReader.h"
 #include "ProjectFileWriter.h"
 #include "RegularFile.h"
@@ -10,9 +8,9 @@
 #include <QFile>
 #include <sstream>
 
-QByteArray ProjectFileBytes(CMainFrame& frame) {
+QByteArray ProjectFileBytes(const RioConfigModel& model) {
     std::ostringstream out(std::ios::binary);
-    WriteProjectFile(frame.Model(), out);
+    WriteProjectFile(model, out);
     const std::string text = out.str();
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -21,8 +19,9 @@ int ReadProjectBytes(const QString& path, std::string& contents) {
     return ReadRegularFile(QFile::encodeName(path).toStdString(), ProjectFileMaxBytes, contents);
 }
 
-bool ReadProjectInto(CMainFrame& frame, std::string contents) {
+bool ReadProjectInto(RioConfigModel& model, std::string contents, const std::string& templatesDir,
+                     BtModTemplate& templateBuffer, Prompter& prompter,
+                     ChangeNotifications& notify) {
     std::istringstream in(std::move(contents));
-    return ReadProjectFile(frame.Model(), in, frame.TemplatesDir(), frame.TemplateBuffer(),
-                           frame.MessageBoxes(), frame.Notify());
+    return ReadProjectFile(model, in, templatesDir, templateBuffer, prompter, notify);
 }

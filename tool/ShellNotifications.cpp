@@ -1,85 +1,56 @@
 #include "ShellNotifications.h"
 
-#include "BlockMapView.h"
-#include "CorvaneDoc.h"
-#include "IoView.h"
+#include <algorithm>
+
+void ShellNotifications::AddListener(ChangeNotifications& listener) {
+    listeners_.push_back(&listener);
+}
+
+void ShellNotifications::RemoveListener(ChangeNotifications& listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), &listener),
+                     listeners_.end());
+}
+
+void ShellNotifications::Tell(const std::function<void(ChangeNotifications&)>& notification) {
+    for (ChangeNotifications* listener : listeners_) {
+        notification(*listener);
+    }
+}
 
 void ShellNotifications::MarkModified() {
-    TellBlockMap();
     ++markCount_;
-    if (doc_) {
-        doc_->MarkModified();
-    }
+    Tell([](ChangeNotifications& l) { l.MarkModified(); });
 }
 void ShellNotifications::RefreshTitle() {
-    TellBlockMap();
-    if (doc_) {
-        doc_->RefreshTitle();
-    }
+    Tell([](ChangeNotifications& l) { l.RefreshTitle(); });
 }
 void ShellNotifications::RebuildTree() {
-    TellBlockMap();
-    if (view_) {
-        view_->RebuildTree();
-    }
+    Tell([](ChangeNotifications& l) { l.RebuildTree(); });
 }
 void ShellNotifications::RefreshTreeLabels() {
-    TellBlockMap();
-    if (view_) {
-        view_->RefreshTreeLabels();
-    }
+    Tell([](ChangeNotifications& l) { l.RefreshTreeLabels(); });
 }
 void ShellNotifications::InsertPartialRackItem(unsigned segIndex) {
-    TellBlockMap();
-    if (view_) {
-        view_->InsertPartialRackItem(segIndex);
-    }
+    Tell([segIndex](ChangeNotifications& l) { l.InsertPartialRackItem(segIndex); });
 }
 void ShellNotifications::UpdateRootLabel() {
-    TellBlockMap();
-    if (view_) {
-        view_->UpdateRootLabel();
-    }
+    Tell([](ChangeNotifications& l) { l.UpdateRootLabel(); });
 }
 void ShellNotifications::UpdateRackLabel(unsigned rack) {
-    TellBlockMap();
-    if (view_) {
-        view_->UpdateRackLabel(rack);
-    }
+    Tell([rack](ChangeNotifications& l) { l.UpdateRackLabel(rack); });
 }
 void ShellNotifications::UpdatePartialRackLabel(unsigned segIndex) {
-    TellBlockMap();
-    if (view_) {
-        view_->UpdatePartialRackLabel(segIndex);
-    }
+    Tell([segIndex](ChangeNotifications& l) { l.UpdatePartialRackLabel(segIndex); });
 }
 void ShellNotifications::UpdateModuleLabel(unsigned btIndex) {
-    TellBlockMap();
-    if (view_) {
-        view_->UpdateModuleLabel(btIndex);
-    }
+    Tell([btIndex](ChangeNotifications& l) { l.UpdateModuleLabel(btIndex); });
 }
 void ShellNotifications::DeleteRackItem(unsigned rack) {
-    TellBlockMap();
-    if (view_) {
-        view_->DeleteRackItem(rack);
-    }
+    Tell([rack](ChangeNotifications& l) { l.DeleteRackItem(rack); });
 }
 void ShellNotifications::DeletePartialRackItem(unsigned segIndex) {
-    TellBlockMap();
-    if (view_) {
-        view_->DeletePartialRackItem(segIndex);
-    }
+    Tell([segIndex](ChangeNotifications& l) { l.DeletePartialRackItem(segIndex); });
 }
 void ShellNotifications::DeleteModuleItem(unsigned btIndex) {
-    TellBlockMap();
-    if (view_) {
-        view_->DeleteModuleItem(btIndex);
-    }
-}
-
-void ShellNotifications::TellBlockMap() {
-    if (blockMap_) {
-        blockMap_->ModelChanged();
-    }
+    Tell([btIndex](ChangeNotifications& l) { l.DeleteModuleItem(btIndex); });
 }

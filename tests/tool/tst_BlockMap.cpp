@@ -88,7 +88,7 @@ class BlockMapTest : public QObject {
   private:
     CorvaneUnderTest& C() { return *corvane_; }
     CMainFrame& F() { return C().Frame(); }
-    RioConfigModel& M() { return F().Model(); }
+    RioConfigModel& M() { return C().Doc().Model(); }
     CIoView& V() { return *F().View(); }
     CBlockMapView& Map() { return *F().BlockMap(); }
     void OpenExample();
@@ -232,7 +232,7 @@ void BlockMapTest::offUntilTheViewMenuShowsIt() {
     QVERIFY(toggle->isChecked());
     // Showing it is no change of the project.
     QVERIFY(!C().Doc().IsModified());
-    QVERIFY(!F().History().CanUndo());
+    QVERIFY(!C().Doc().History().CanUndo());
 }
 
 void BlockMapTest::clickSelectsTheItemInTheTree() {
@@ -249,7 +249,7 @@ void BlockMapTest::clickSelectsTheItemInTheTree() {
     QCOMPARE(CIoView::ItemId(V().currentItem()), Slot(1, 0, 0));
     // Selection is no change of the project and no step to undo.
     QVERIFY(!C().Doc().IsModified());
-    QVERIFY(!F().History().CanUndo());
+    QVERIFY(!C().Doc().History().CanUndo());
 }
 
 void BlockMapTest::treeSelectionHighlightsTheBars() {
@@ -284,7 +284,7 @@ void BlockMapTest::treeSelectionHighlightsTheBars() {
     // before it has words of its own.
     F().RunAsStep(Cmd::ModuleProps, [this] {
         PutBt(M(), BtIndex(2, 0, 0), 4, 4);
-        F().Notify().UpdateModuleLabel(BtIndex(2, 0, 0));
+        C().Doc().Notify().UpdateModuleLabel(BtIndex(2, 0, 0));
     });
     Settle();
     QCOMPARE(PixelAt(Map(), rack2In), plain);
@@ -339,7 +339,7 @@ void BlockMapTest::randomChangesDrawWhatAFreshViewDraws() {
     ShowMap();
     std::mt19937 rng(1616);
     auto pick = [&rng](unsigned n) { return static_cast<unsigned>(rng() % n); };
-    ChangeNotifications& notify = F().Notify();
+    ChangeNotifications& notify = C().Doc().Notify();
     for (int step = 0; step < 150; ++step) {
         switch (pick(9)) {
         // Edits of the core's own, each as one step, so that undo stays true.
@@ -545,7 +545,7 @@ void BlockMapTest::findAddressWithTypedKeys() {
     QCOMPARE(CIoView::ItemId(V().currentItem()),
              current != 0 ? current : MakeItemId(ItemKindRoot, 0));
     QVERIFY(!C().Doc().IsModified());
-    QVERIFY(!F().History().CanUndo());
+    QVERIFY(!C().Doc().History().CanUndo());
 }
 
 QTEST_MAIN(BlockMapTest)

@@ -100,7 +100,7 @@ class CommandsTest : public QObject {
 
   private:
     CorvaneUnderTest& C() { return *corvane_; }
-    RioConfigModel& M() { return C().Frame().Model(); }
+    RioConfigModel& M() { return C().Doc().Model(); }
     void AddRack(unsigned rack, unsigned first, unsigned last);
     void AddBtModule(unsigned btIndex, unsigned btrLen, unsigned btwLen);
     void Select(std::uint32_t kind, unsigned index) {
@@ -123,8 +123,8 @@ void CommandsTest::cleanup() {
 }
 
 void CommandsTest::AddRack(unsigned rack, unsigned first, unsigned last) {
-    QCOMPARE(::AddRack(M(), rack, first, last, C().Frame().Notify()), std::string());
-    C().Frame().Notify().InsertPartialRackItem(SegIndex(rack, first));
+    QCOMPARE(::AddRack(M(), rack, first, last, C().Doc().Notify()), std::string());
+    C().Doc().Notify().InsertPartialRackItem(SegIndex(rack, first));
 }
 
 void CommandsTest::AddBtModule(unsigned btIndex, unsigned btrLen, unsigned btwLen) {
@@ -133,7 +133,7 @@ void CommandsTest::AddBtModule(unsigned btIndex, unsigned btrLen, unsigned btwLe
     rec.BtrLen = static_cast<std::uint8_t>(btrLen);
     rec.BtwLen = static_cast<std::uint8_t>(btwLen);
     rec.BtFlags = BtFlagPresent;
-    C().Frame().Notify().UpdateModuleLabel(btIndex);
+    C().Doc().Notify().UpdateModuleLabel(btIndex);
 }
 
 void CommandsTest::menuBarAsItStands() {

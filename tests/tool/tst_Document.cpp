@@ -43,9 +43,8 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 
 void AddRacks(CorvaneUnderTest& corvane, unsigned count) {
     for (unsigned rack = 0; rack < count; ++rack) {
-        QCOMPARE(AddRack(corvane.Frame().Model(), rack, 0, 3, corvane.Frame().Notify()),
-                 std::string());
-        corvane.Frame().Notify().InsertPartialRackItem(SegIndex(rack, 0));
+        QCOMPARE(AddRack(corvane.Doc().Model(), rack, 0, 3, corvane.Doc().Notify()), std::string());
+        corvane.Doc().Notify().InsertPartialRackItem(SegIndex(rack, 0));
     }
 }
 
@@ -145,7 +144,7 @@ void DocumentTest::titleFollowsTheModuleName() {
 
 void DocumentTest::saveAsWritesTheFileAndNamesTheDocument() {
     AddRacks(C(), 3);
-    std::strcpy(C().Frame().Model().Cfg.TelvaName, "Line3");
+    std::strcpy(C().Doc().Model().Cfg.TelvaName, "Line3");
     const QString path = Path("plant.TelvaAbRioScan");
     C().Files.SaveAnswers << path;
     C().Frame().OnCommand(57604);
@@ -166,10 +165,10 @@ void DocumentTest::saveAsWritesTheFileAndNamesTheDocument() {
     other.Files.OpenAnswers << path;
     other.Frame().OnCommand(57601);
     QCOMPARE(other.Files.Titles, QStringList{"Open"});
-    QCOMPARE(std::memcmp(&other.Frame().Model().Cfg, &C().Frame().Model().Cfg,
+    QCOMPARE(std::memcmp(&other.Doc().Model().Cfg, &C().Doc().Model().Cfg,
                          sizeof(RioCfg::RackTbl) + offsetof(RioCfg, RackTbl)),
              0);
-    QCOMPARE(QString(other.Frame().Model().Cfg.TelvaName), QString("Line3"));
+    QCOMPARE(QString(other.Doc().Model().Cfg.TelvaName), QString("Line3"));
     QCOMPARE(other.Frame().View()->RootItem()->childCount(), 3);
     QCOMPARE(other.Prompter.Fault(), std::string());
 }
@@ -196,12 +195,12 @@ void DocumentTest::openShowsTheProjectCollapsed() {
 void DocumentTest::openingTheOpenFileReadsNothing() {
     C().Files.OpenAnswers << ExampleProject;
     C().Frame().OnCommand(57601);
-    QCOMPARE(AddRack(C().Frame().Model(), 4, 0, 0, C().Frame().Notify()), std::string());
+    QCOMPARE(AddRack(C().Doc().Model(), 4, 0, 0, C().Doc().Notify()), std::string());
     C().Files.OpenAnswers << ExampleProject;
     C().Frame().OnCommand(57601);
     QVERIFY(C().Prompter.Boxes.empty());
     QVERIFY(C().Doc().IsModified());
-    QCOMPARE(C().Frame().Model().RackGrpMask[4], 0x03);
+    QCOMPARE(C().Doc().Model().RackGrpMask[4], 0x03);
 }
 
 void DocumentTest::saveQuestionBeforeOpenAndNew() {
@@ -233,7 +232,7 @@ void DocumentTest::saveQuestionBeforeOpenAndNew() {
     QCOMPARE(C().Doc().PathName(), ExampleProject);
 
     // The question names the file once the project has one.
-    C().Frame().Notify().MarkModified();
+    C().Doc().Notify().MarkModified();
     C().Prompter.Script({MsgAnswer::No});
     C().Frame().OnCommand(57600);
     QCOMPARE(C().Prompter.Boxes.back().Text,
@@ -264,7 +263,7 @@ void DocumentTest::refusedFileGivesAnEmptyUntitledProject() {
     QVERIFY(!C().Doc().IsModified());
     QVERIFY(C().Doc().PathName().isEmpty());
     QCOMPARE(C().Frame().View()->RootItem()->childCount(), 0);
-    QCOMPARE(C().Frame().Model().RackGrpMask[0], 0);
+    QCOMPARE(C().Doc().Model().RackGrpMask[0], 0);
     QCOMPARE(C().App().RecentFiles.Entries().front(), Path("kept.TelvaAbRioScan").toStdString());
 }
 
@@ -346,7 +345,7 @@ void DocumentTest::failedSaveKeepsTheOldFile() {
     QVERIFY(!old.isEmpty());
 
     for (unsigned rack = 1; rack < 40; ++rack) {
-        AddRack(C().Frame().Model(), rack, 0, 3, C().Frame().Notify());
+        AddRack(C().Doc().Model(), rack, 0, 3, C().Doc().Notify());
     }
     C().Prompter.Script({MsgAnswer::Ok});
     {
@@ -398,7 +397,7 @@ void DocumentTest::saveOfAVanishedFileAsksForAName() {
     QCOMPARE(C().Doc().PathName(), other);
 
     // An existing file is saved in place without a dialog.
-    C().Frame().Notify().MarkModified();
+    C().Doc().Notify().MarkModified();
     C().Frame().OnCommand(57603);
     QCOMPARE(C().Files.Titles.size(), 2);
     QVERIFY(!C().Doc().IsModified());
@@ -423,7 +422,7 @@ void DocumentTest::saveWritesThroughLinksAndKeepsTheMode() {
         const QString path = Path("mode.TelvaAbRioScan");
         WriteAll(path, "old");
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
-        C().Frame().Notify().MarkModified();
+        C().Doc().Notify().MarkModified();
         C().Files.SaveAnswers << path;
         C().Frame().OnCommand(57604);
         QVERIFY(!C().Doc().IsModified());
@@ -453,7 +452,7 @@ void DocumentTest::saveWritesFifosAndDevicesInPlace() {
 
     const QString null = Path("null");
     if (::mknod(QFile::encodeName(null).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
-        C().Frame().Notify().MarkModified();
+        C().Doc().Notify().MarkModified();
         C().Files.SaveAnswers << null;
         C().Frame().OnCommand(57604);
         QVERIFY(!C().Doc().IsModified());
@@ -497,7 +496,7 @@ void DocumentTest::closeAsksToSave() {
 
 void DocumentTest::saveRefusesAProjectItsFileCouldNotGiveBack() {
     AddRacks(C(), 2);
-    RioConfigModel& model = C().Frame().Model();
+    RioConfigModel& model = C().Doc().Model();
     const unsigned bt = BtIndex(1, 2, 0);
     std::strcpy(model.Cfg.BtMod[bt].Type, "TC8");
     model.Cfg.BtMod[bt].BtrLen = 10;

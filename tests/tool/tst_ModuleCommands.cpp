@@ -13,6 +13,7 @@
 #include "IoView.h"
 #include "ItemIds.h"
 #include "MainFrame.h"
+#include "ModuleOperationRunner.h"
 #include "OperationHooks.h"
 #include "ProjectFileReader.h"
 #include "RackEditing.h"
@@ -89,7 +90,7 @@ class ModuleCommandsTest : public QObject {
 
   private:
     CorvaneUnderTest& C() { return *corvane_; }
-    RioConfigModel& M() { return C().Frame().Model(); }
+    RioConfigModel& M() { return C().Doc().Model(); }
     void LoadExample();
     std::unique_ptr<CorvaneUnderTest> corvane_;
 };
@@ -102,7 +103,7 @@ void ModuleCommandsTest::cleanup() {
     QCOMPARE(C().Prompter.Fault(), std::string());
     QCOMPARE(CheckModelInvariants(M()), std::string());
     QVERIFY(!QApplication::overrideCursor());
-    QVERIFY(!C().Frame().Hooks().Progress());
+    QVERIFY(!C().Frame().Operations().Hooks().Progress());
     C().Doc().SetModifiedFlag(false);
     corvane_.reset();
 }
@@ -130,7 +131,7 @@ void ModuleCommandsTest::selectAddressChecksTheModule() {
     C().Frame().OnCommand(Cmd::SelectTelvaIp);
     QCOMPARE(C().App().Module.TelvaIp, TestAddress(1));
     QCOMPARE(CommandsSeen(sim), std::vector<std::string>{"0x0101"});
-    QCOMPARE(C().Frame().Connection().ConnectedAddress(), 0u);
+    QCOMPARE(C().Frame().Operations().Connection().ConnectedAddress(), 0u);
     QCOMPARE(C().App().Module.ModuleDisplayName, std::string("Line3"));
     QVERIFY(C().App().Module.Telva2);
     // The empty project takes the module's name; the title shows it.
@@ -151,7 +152,7 @@ void ModuleCommandsTest::downloadFromTheMenuAndFromTheRootPopup() {
     QVERIFY(seen.size() >= 5);
     QCOMPARE(seen.front(), std::string("0x0101"));
     QCOMPARE(seen.back(), std::string("0x0125"));
-    QCOMPARE(C().Frame().Connection().ConnectedAddress(), 0u);
+    QCOMPARE(C().Frame().Operations().Connection().ConnectedAddress(), 0u);
     QCOMPARE(C().Caption(), QString("Line3 - Press-Line-4.TelvaAbRioScan - Corvane"));
 
     // The root's popup item runs the same command.
@@ -175,7 +176,7 @@ void ModuleCommandsTest::downloadFromTheMenuAndFromTheRootPopup() {
 
 void ModuleCommandsTest::downloadOfAnUnmappedProjectStopsAfterTheCheck() {
     SimRunner sim(TestAddressText(3), Scanner());
-    QCOMPARE(AddRack(M(), 1, 0, 3, C().Frame().Notify()), std::string());
+    QCOMPARE(AddRack(M(), 1, 0, 3, C().Doc().Notify()), std::string());
     C().App().Module.TelvaIp = TestAddress(3);
     C().Prompter.Script({MsgAnswer::Ok});
     C().Frame().OnCommand(Cmd::DownloadConfig);
@@ -211,7 +212,7 @@ void ModuleCommandsTest::uploadReplacesTheProject() {
              QString("RIO Config - [Press Line 4] - 115k Baud - Required Connections: 0"));
     QVERIFY(C().Doc().IsModified());
     QCOMPARE(C().Caption(), QString("Press - Untitled * - Corvane"));
-    QCOMPARE(C().Frame().Connection().ConnectedAddress(), 0u);
+    QCOMPARE(C().Frame().Operations().Connection().ConnectedAddress(), 0u);
 }
 
 void ModuleCommandsTest::autoConfigureAsksThenScansWithProgress() {
@@ -220,14 +221,14 @@ void ModuleCommandsTest::autoConfigureAsksThenScansWithProgress() {
     sim.Module().NetworkRackTbl[SegIndex(2, 2)] = SegPresent | 3;
     sim.Module().NetworkRackTbl[SegIndex(9, 0)] = SegPresent | 3;
     sim.Module().NetworkBaud = 2;
-    QCOMPARE(AddRack(M(), 30, 0, 0, C().Frame().Notify()), std::string());
+    QCOMPARE(AddRack(M(), 30, 0, 0, C().Doc().Notify()), std::string());
     C().App().Module.TelvaIp = TestAddress(5);
 
     C().Prompter.Script({MsgAnswer::No});
     C().Frame().Action(Cmd::AutoConfigure)->trigger();
     QCOMPARE(C().Prompter.Boxes.size(), 1u);
     QCOMPARE(C().Prompter.Boxes[0].Text, std::string("Save changes to NoName - Untitled *?"));
-    QCOMPARE(C().Frame().Hooks().LastPollShown(), 3u);
+    QCOMPARE(C().Frame().Operations().Hooks().LastPollShown(), 3u);
 
     CIoView* view = C().Frame().View();
     QCOMPARE(view->RootItem()->childCount(), 2);
@@ -244,14 +245,14 @@ void ModuleCommandsTest::autoConfigureAsksThenScansWithProgress() {
 
 void ModuleCommandsTest::autoConfigureCancelledAtTheSaveQuestion() {
     SimRunner sim(TestAddressText(6), Scanner());
-    QCOMPARE(AddRack(M(), 30, 0, 0, C().Frame().Notify()), std::string());
-    C().Frame().Notify().InsertPartialRackItem(SegIndex(30, 0));
+    QCOMPARE(AddRack(M(), 30, 0, 0, C().Doc().Notify()), std::string());
+    C().Doc().Notify().InsertPartialRackItem(SegIndex(30, 0));
     C().App().Module.TelvaIp = TestAddress(6);
     C().Prompter.Script({MsgAnswer::Cancel});
     C().Frame().OnCommand(Cmd::AutoConfigure);
     QVERIFY(sim.Lines().empty());
     QVERIFY(C().Frame().View()->RackItem(30));
-    QCOMPARE(C().Frame().Hooks().LastPollShown(), 0u);
+    QCOMPARE(C().Frame().Operations().Hooks().LastPollShown(), 0u);
 }
 
 void ModuleCommandsTest::monitorsStartAfterTheCheck() {
@@ -282,7 +283,7 @@ void ModuleCommandsTest::monitorsStartAfterTheCheck() {
         QCOMPARE(QString::fromStdString(dir), QDir(C().App().ExeDirectory).absolutePath());
     }
     QCOMPARE(CommandsSeen(sim), std::vector<std::string>(5, "0x0101"));
-    QCOMPARE(C().Frame().Connection().ConnectedAddress(), 0u);
+    QCOMPARE(C().Frame().Operations().Connection().ConnectedAddress(), 0u);
 }
 
 void ModuleCommandsTest::noMonitorStartsWhenTheCheckFails() {
@@ -312,9 +313,9 @@ void ModuleCommandsTest::closedConnectionIsNoticedBetweenCommands() {
     QVERIFY(C().Programs.Started.empty());
     // A failed check leaves the connection as it was; the module then closes it,
     // and the event loop notices.
-    QCOMPARE(C().Frame().Connection().ConnectedAddress(), TestAddress(9));
-    WaitFor([this] { return C().Frame().Connection().ConnectedAddress() == 0; });
-    QCOMPARE(C().Frame().Connection().ConnectedAddress(), 0u);
+    QCOMPARE(C().Frame().Operations().Connection().ConnectedAddress(), TestAddress(9));
+    WaitFor([this] { return C().Frame().Operations().Connection().ConnectedAddress() == 0; });
+    QCOMPARE(C().Frame().Operations().Connection().ConnectedAddress(), 0u);
     QCOMPARE(C().Caption(), QString("Vozi - Untitled - Corvane"));
 }
 
@@ -339,16 +340,16 @@ void ModuleCommandsTest::noProgressShowsBehindAFailedScansMessage() {
         C().Prompter.Script({MsgAnswer::Ok});
         std::vector<bool> progressShown;
         C().Prompter.OnAsk = [&](const Box&) {
-            QProgressDialog* progress = C().Frame().Hooks().Progress();
+            QProgressDialog* progress = C().Frame().Operations().Hooks().Progress();
             progressShown.push_back(progress && progress->isVisible());
         };
         C().Frame().OnCommand(Cmd::AutoConfigure);
         C().Prompter.OnAsk = nullptr;
         QCOMPARE(C().Prompter.Boxes.size(), 1u);
         QCOMPARE(C().Prompter.Boxes[0].Text, std::string(c.Text));
-        QCOMPARE(C().Frame().Hooks().LastPollShown(), 4u);
+        QCOMPARE(C().Frame().Operations().Hooks().LastPollShown(), 4u);
         QCOMPARE(progressShown, std::vector<bool>{false});
-        QVERIFY(!C().Frame().Hooks().Progress());
+        QVERIFY(!C().Frame().Operations().Hooks().Progress());
         C().Doc().SetModifiedFlag(false);
     }
 }
@@ -361,16 +362,16 @@ void ModuleCommandsTest::aCloseDuringACommandIsMadeWhenItEnds() {
     options.ScanPolls = 5;
     SimRunner sim("127.0.12.22", options);
     C().App().Module.TelvaIp = (127u << 24) | (12u << 8) | 22u;
-    QCOMPARE(AddRack(M(), 30, 0, 0, C().Frame().Notify()), std::string());
+    QCOMPARE(AddRack(M(), 30, 0, 0, C().Doc().Notify()), std::string());
     C().Frame().show();
     QVERIFY(QTest::qWaitForWindowExposed(&C().Frame()));
 
     QTimer::singleShot(150, &C().Frame(), [this] { C().Frame().windowHandle()->close(); });
     std::vector<bool> busyAtBox;
-    C().Prompter.OnAsk = [&](const Box&) { busyAtBox.push_back(C().Frame().Busy()); };
+    C().Prompter.OnAsk = [&](const Box&) { busyAtBox.push_back(C().Frame().Operations().Busy()); };
     C().Prompter.Script({MsgAnswer::No, MsgAnswer::No});
     C().Frame().OnCommand(Cmd::AutoConfigure);
-    QCOMPARE(C().Frame().Hooks().LastPollShown(), 5u);
+    QCOMPARE(C().Frame().Operations().Hooks().LastPollShown(), 5u);
     QCOMPARE(CommandsSeen(sim).back(), std::string("0x0125"));
     // Nothing was asked or closed inside the command.
     QVERIFY(C().Frame().isVisible());
@@ -403,7 +404,7 @@ void ModuleCommandsTest::aCloseDuringABlockingWaitIsSeenBeforeTheBox() {
     });
     std::vector<bool> closeKnownAtBox;
     C().Prompter.OnAsk = [&](const Box&) {
-        closeKnownAtBox.push_back(C().Frame().CloseRequested());
+        closeKnownAtBox.push_back(C().Frame().Operations().CloseRequested());
     };
     C().Prompter.Script({MsgAnswer::Ok});
     C().Frame().OnCommand(Cmd::MonitorDiag);

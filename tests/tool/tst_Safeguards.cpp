@@ -12,6 +12,7 @@
 #include "GuiTestSupport.h"
 #include "IoView.h"
 #include "MainFrame.h"
+#include "ModuleOperationRunner.h"
 #include "OperationHooks.h"
 #include "RackEditing.h"
 #include "SimRunner.h"
@@ -126,7 +127,7 @@ class SafeguardsTest : public QObject {
 
   private:
     CorvaneUnderTest& C() { return *corvane_; }
-    RioConfigModel& M() { return C().Frame().Model(); }
+    RioConfigModel& M() { return C().Doc().Model(); }
     void LoadExample();
     void DownloadTo(unsigned last);
     std::unique_ptr<CorvaneUnderTest> corvane_;
@@ -140,7 +141,7 @@ void SafeguardsTest::cleanup() {
     QCOMPARE(C().Prompter.Fault(), std::string());
     QCOMPARE(CheckModelInvariants(M()), std::string());
     QVERIFY(!QApplication::overrideCursor());
-    QVERIFY(!C().Frame().Hooks().Progress());
+    QVERIFY(!C().Frame().Operations().Hooks().Progress());
     C().Doc().SetModifiedFlag(false);
     corvane_.reset();
 }
@@ -214,7 +215,7 @@ void SafeguardsTest::compareWithModuleShowsTheDifferencesAndChangesNothing() {
     C().Frame().OnCommand(Cmd::FileOpen);
     const auto project = std::make_unique<RioConfigModel>(M());
     const bool modified = C().Doc().IsModified();
-    const bool couldUndo = C().Frame().History().CanUndo();
+    const bool couldUndo = C().Doc().History().CanUndo();
 
     std::vector<Shown> shown;
     C().DialogAnswer = [&shown](QDialog& dialog) {
@@ -234,9 +235,9 @@ void SafeguardsTest::compareWithModuleShowsTheDifferencesAndChangesNothing() {
     QVERIFY(C().Prompter.Boxes.empty());
     QCOMPARE(std::memcmp(project.get(), &M(), sizeof(RioConfigModel)), 0);
     QCOMPARE(C().Doc().IsModified(), modified);
-    QCOMPARE(C().Frame().History().CanUndo(), couldUndo);
+    QCOMPARE(C().Doc().History().CanUndo(), couldUndo);
     QVERIFY(!HasEditingCommand(sim.Lines()));
-    QCOMPARE(C().Frame().Connection().ConnectedAddress(), 0u);
+    QCOMPARE(C().Frame().Operations().Connection().ConnectedAddress(), 0u);
 }
 
 void SafeguardsTest::compareWithAModuleHoldingTheProjectSaysSo() {
@@ -325,7 +326,7 @@ void SafeguardsTest::scanAndCompareRunsTheScanOnly() {
     };
     C().Frame().Action(Cmd::ScanAndCompare)->trigger();
 
-    QCOMPARE(C().Frame().Hooks().LastPollShown(), 2u);
+    QCOMPARE(C().Frame().Operations().Hooks().LastPollShown(), 2u);
     QCOMPARE(shown.size(), 1u);
     QCOMPARE(shown[0].Title, QString("Scan and Compare"));
     QCOMPARE(shown[0].Summary, QString("7 differences between the project's racks and the "
@@ -343,7 +344,7 @@ void SafeguardsTest::scanAndCompareRunsTheScanOnly() {
                                        "0x0122 ReadHeardDrops", "0x0122 ReadHeardDrops"}));
     QCOMPARE(std::memcmp(project.get(), &M(), sizeof(RioConfigModel)), 0);
     QVERIFY(!C().Doc().IsModified());
-    QVERIFY(!C().Frame().History().CanUndo());
+    QVERIFY(!C().Doc().History().CanUndo());
 }
 
 void SafeguardsTest::verifyAfterDownloadIsASettingThatCatchesACorruptedChunk() {
@@ -439,7 +440,7 @@ void SafeguardsTest::backupBeforeOverwriteSavesTheModulesConfiguration() {
 
     // A new, different project replaces the example in the module.
     C().Frame().OnCommand(Cmd::FileNew);
-    QCOMPARE(AddRack(M(), 5, 0, 3, C().Frame().Notify()), std::string());
+    QCOMPARE(AddRack(M(), 5, 0, 3, C().Doc().Notify()), std::string());
     C().Frame().OnCommand(Cmd::AutoMap);
     DownloadTo(66);
 

@@ -344,7 +344,7 @@ class UndoTest : public QObject {
   private:
     CorvaneUnderTest& C() { return *corvane_; }
     CMainFrame& F() { return C().Frame(); }
-    RioConfigModel& M() { return F().Model(); }
+    RioConfigModel& M() { return C().Doc().Model(); }
     CIoView& V() { return *F().View(); }
     void OpenExample(const QString& path = ExampleProject);
     void Click(std::uint32_t item);
@@ -699,10 +699,10 @@ void UndoTest::randomCommandsUndoneToTheOpenedProject() {
             }
             // Yes to every question, OK to every message, whatever comes.
             C().Prompter.Answers.assign(6, MsgAnswer::Yes);
-            const std::size_t before = F().History().UndoCount();
+            const std::size_t before = C().Doc().History().UndoCount();
             F().OnCommand(commands[choice].Command);
             C().Prompter.Answers.clear();
-            steps += F().History().UndoCount() > before;
+            steps += C().Doc().History().UndoCount() > before;
         }
         QVERIFY2(CheckModelInvariants(M()).empty(),
                  qPrintable(QString("action %1: %2")
@@ -710,7 +710,7 @@ void UndoTest::randomCommandsUndoneToTheOpenedProject() {
                                 .arg(QString::fromStdString(CheckModelInvariants(M())))));
     }
     QVERIFY(steps > 100);
-    QVERIFY(F().History().UndoCount() > 10);
+    QVERIFY(C().Doc().History().UndoCount() > 10);
 
     while (F().Action(Cmd::EditUndo)->isEnabled()) {
         Keys("Ctrl+Z");
@@ -840,7 +840,7 @@ void UndoTest::downloadIsNoStep() {
     QCOMPARE(sim.Lines().back().substr(0, 6), std::string("0x0125"));
     // The project has its name: the download changed nothing the user edits.
     QCOMPARE(F().Action(Cmd::EditUndo)->text(), QString("&Undo \"Auto Map\""));
-    QCOMPARE(F().History().UndoCount(), 2u);
+    QCOMPARE(C().Doc().History().UndoCount(), 2u);
 }
 
 // A Manual module of a template with CfgForce keeps the option without
@@ -859,7 +859,7 @@ void UndoTest::downloadSendsCfgForceWithoutWordsAndIsNoStep() {
     QCOMPARE(M().Cfg.BtMod[ao4].CfgLen, std::uint8_t{0});
     QCOMPARE(M().Cfg.BtMod[ao4].BtFlags, BtFlagPresent | BtFlagCfgForce);
     F().OnCommand(Cmd::AutoMap);
-    const std::size_t steps = F().History().UndoCount();
+    const std::size_t steps = C().Doc().History().UndoCount();
     const auto before = std::make_unique<RioConfigModel>(M());
 
     C().App().Module.TelvaIp = (127u << 24) | (22u << 8) | 60u;
@@ -873,7 +873,7 @@ void UndoTest::downloadSendsCfgForceWithoutWordsAndIsNoStep() {
              (std::vector<std::uint8_t>{0x0C, 0, 0, 0}));
     QCOMPARE(M().Cfg.BtMod[ao4].BtFlags, BtFlagPresent | BtFlagCfgForce);
     QCOMPARE(F().Action(Cmd::EditUndo)->text(), QString("&Undo \"Auto Map\""));
-    QCOMPARE(F().History().UndoCount(), steps);
+    QCOMPARE(C().Doc().History().UndoCount(), steps);
     QCOMPARE(ModelStateDifference(M(), *before), std::string());
 }
 

@@ -152,7 +152,7 @@ void TakeBlockMap(Camera& camera, CMainFrame& frame) {
     frame.OnCommand(Cmd::ViewBlockMap);
     frame.resizeDocks({frame.BlockMapDock()}, {620}, Qt::Vertical);
     QApplication::processEvents();
-    frame.SelectTreeItem(MakeItemId(ItemKindModule, BtIndex(1, 0, 0)));
+    frame.View()->MakeCurrent(MakeItemId(ItemKindModule, BtIndex(1, 0, 0)));
     QApplication::processEvents();
     frame.BlockMap()->Refresh();
     QApplication::processEvents();
@@ -163,9 +163,10 @@ void TakeBlockMap(Camera& camera, CMainFrame& frame) {
     QApplication::processEvents();
 }
 
-void TakeDialogs(Camera& camera, CMainFrame& frame, Prompter& prompter) {
-    RioConfigModel& model = frame.Model();
-    BtModTemplate& tpl = frame.TemplateBuffer();
+void TakeDialogs(Camera& camera, CMyCorvaneApp& corvane, Prompter& prompter) {
+    CMainFrame& frame = *corvane.Frame();
+    RioConfigModel& model = corvane.Doc()->Model();
+    BtModTemplate& tpl = corvane.TemplateBuffer();
 
     AddRackDialog addRack(CAddRackDlg{4, 0, 1, true}, prompter, &frame);
     camera.Take(addRack, "dialog-add-rack");
@@ -193,11 +194,11 @@ void TakeDialogs(Camera& camera, CMainFrame& frame, Prompter& prompter) {
 
     const unsigned btIndex = FirstBtModule(model);
     CModCfgDlg modCfg;
-    OpenModCfgDlg(modCfg, model, btIndex, frame.TemplatesDir(), tpl, prompter);
+    OpenModCfgDlg(modCfg, model, btIndex, corvane.TemplatesDir(), tpl, prompter);
     ModCfgDialog properties(modCfg, tpl, prompter, MakeParmEditorRunner(&frame, prompter), &frame);
     camera.Take(properties, "dialog-module-properties");
 
-    if (LoadBtModTemplate(frame.TemplatesDir(), ModuleTypeName(model, btIndex), tpl).empty()) {
+    if (LoadBtModTemplate(corvane.TemplatesDir(), ModuleTypeName(model, btIndex), tpl).empty()) {
         CModParmDlg parms;
         OpenModParmDlg(parms, tpl, btIndex, model.CfgDataTbl[btIndex]);
         ModParmDialog editor(tpl, parms, prompter, &frame);
@@ -218,7 +219,7 @@ void TakeDialogs(Camera& camera, CMainFrame& frame, Prompter& prompter) {
     moduleSide->Cfg.RackMapTbl[1].InpOfs += 100;
     moduleSide->CfgDataTbl[btIndex][0] ^= 0x0101;
     DifferencesView view{"Compare with Module", "", {}, ModuleWords, "Module"};
-    view.List = CompareModels(model, *moduleSide, frame.TemplatesDir(), tpl);
+    view.List = CompareModels(model, *moduleSide, corvane.TemplatesDir(), tpl);
     view.Summary = std::to_string(view.List.size()) +
                    " differences between the project and the configuration in the module at "
                    "192.168.10.20:";
@@ -259,7 +260,7 @@ int main(int argc, char** argv) {
     }
     CMainFrame& frame = *corvane.Frame();
     frame.resize(760, 640);
-    if (!frame.Doc()->OpenDocument(QString::fromLocal8Bit(argv[2]))) {
+    if (!corvane.Doc()->OpenDocument(QString::fromLocal8Bit(argv[2]))) {
         std::fprintf(stderr, "cannot open %s\n", argv[2]);
         return 1;
     }
@@ -270,7 +271,7 @@ int main(int argc, char** argv) {
     TakePopup(camera, frame, "R00_G2_S0", "main-window-bt-module-popup");
     TakeBlockMap(camera, frame);
 
-    TakeDialogs(camera, frame, prompter);
+    TakeDialogs(camera, corvane, prompter);
 
     // The About box, through its command.
     frame.OnCommand(Cmd::AppAbout);

@@ -71,24 +71,34 @@ QMessageBox::StandardButton EscapeOf(MsgButtons buttons) {
         return QMessageBox::Cancel;
     }
 }
+
+QString Latin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 } // namespace
+
+QString BoxText(const std::string& text) {
+    // Texts built for the other platform's boxes end lines in CR LF.
+    QString shown = Latin1(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown.trimmed();
+}
 
 MsgAnswer QtPrompter::Ask(const std::string& text, const std::string& caption, MsgButtons buttons,
                           MsgIcon icon) {
     // A box asked from inside a modal dialog belongs above that dialog.
     QWidget* parent = QApplication::activeModalWidget();
     if (parent == nullptr) {
-        parent = parent_;
+        parent = parent_ != nullptr ? parent_ : QApplication::activeWindow();
     }
-    QMessageBox box(IconOf(icon), QString::fromStdString(caption), QString::fromStdString(text),
-                    ButtonsOf(buttons), parent);
+    QMessageBox box(IconOf(icon), Latin1(caption), BoxText(text), ButtonsOf(buttons), parent);
     box.setEscapeButton(EscapeOf(buttons));
     // A box asked for during a module operation must show the normal pointer.
-    bool waiting = QApplication::overrideCursor() != nullptr;
+    const bool waiting = QApplication::overrideCursor() != nullptr;
     if (waiting) {
         QApplication::setOverrideCursor(Qt::ArrowCursor);
     }
-    int answer = box.exec();
+    const int answer = box.exec();
     if (waiting) {
         QApplication::restoreOverrideCursor();
     }

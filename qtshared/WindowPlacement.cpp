@@ -1,5 +1,7 @@
 #include "WindowPlacement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 #include <cstdint>
 
@@ -35,9 +37,10 @@ void FitSpan(std::int64_t& start, std::int64_t& end, std::int64_t low, std::int6
 
 } // namespace
 
-WindowRect ChooseWindowRect(const WindowRect& saved, const std::vector<WindowRect>& screens) {
+WindowRect ChooseWindowRect(const WindowRect& saved, const std::vector<WindowRect>& screens,
+                            int minEdge) {
     Edges rect = Widen(saved);
-    if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) {
+    if (rect.Right - rect.Left < minEdge || rect.Bottom - rect.Top < minEdge) {
         return DefaultWindowRect;
     }
     std::int64_t bestOverlap = 0;
@@ -58,4 +61,20 @@ WindowRect ChooseWindowRect(const WindowRect& saved, const std::vector<WindowRec
     // Inside a screen now, so every edge fits an int again.
     return {static_cast<int>(rect.Left), static_cast<int>(rect.Top), static_cast<int>(rect.Right),
             static_cast<int>(rect.Bottom)};
+}
+
+std::vector<WindowRect> ScreenAreas() {
+    std::vector<WindowRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        areas.push_back(ToWindowRect(screen->availableGeometry()));
+    }
+    return areas;
+}
+
+WindowRect ToWindowRect(const QRect& rect) {
+    return {rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height()};
+}
+
+QRect ToQRect(const WindowRect& rect) {
+    return QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
 }

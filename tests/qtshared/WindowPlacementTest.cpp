@@ -30,6 +30,18 @@ TEST(ChooseWindowRect, FallsBackToTheDefault) {
     EXPECT_EQ(ChooseWindowRect({20, 20, 480, 450}, {}), DefaultWindowRect);
 }
 
+// Corvane refuses a window it could not be grabbed by: under 16 pixels either way.
+TEST(ChooseWindowRect, TakesTheSmallestEdgeItKeeps) {
+    const WindowRect narrow{100, 100, 115, 400};
+    const WindowRect low{100, 100, 400, 115};
+    const WindowRect sixteen{100, 100, 116, 116};
+    EXPECT_EQ(ChooseWindowRect(narrow, TwoScreens), narrow);
+    EXPECT_EQ(ChooseWindowRect(low, TwoScreens), low);
+    EXPECT_EQ(ChooseWindowRect(narrow, TwoScreens, 16), DefaultWindowRect);
+    EXPECT_EQ(ChooseWindowRect(low, TwoScreens, 16), DefaultWindowRect);
+    EXPECT_EQ(ChooseWindowRect(sixteen, TwoScreens, 16), sixteen);
+}
+
 // Saved rectangles from a settings file anyone may write: each comes back
 // inside the screen it overlaps most, never larger than that screen, with no
 // overflow for any four values.

@@ -1,0 +1,20 @@
+#pragma once
+// The tools beside the project: the controller alias file (Tools menu) and
+// the template archive in the project's folder (File menu).
+
+#include "CommandGroup.h"
+
+#include <string>
+
+class ToolCommands : public CommandGroup {
+  public:
+    explicit ToolCommands(CommandContext& context) : context_(context) {}
+
+    bool Run(unsigned commandId) override;
+
+  private:
+    void ExportAliases();
+    std::string ProjectPath() const;
+
+    CommandContext& context_;
+};
