@@ -96,7 +96,7 @@ class BackgroundCli {
 const char* const Staged = "at 0 s rack 0o12 ok\n"
                            "at 0 s rack 0o02 group 4 ok\n"
                            "at 0 s counter Tx = 7\n"
-                           "at 0 s counter PrtclMsk = 0x00a5\n"
+                           "at 0 s counter PrtclMsk = 165\n" // 0x00a5
                            "at 0 s bt 0o02 group 1 slot 0 btr ok\n";
 
 const char* const StagedText = "Tx       :      7\n"
