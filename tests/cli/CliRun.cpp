@@ -120,7 +120,7 @@ CliResult RunCli(const std::vector<std::string>& args, const CliSetup& setup) {
     std::string errPath = folder + "/stderr";
     WriteFile(inPath, setup.Input);
 
-    std::vector<std::string> argv = {CORVANE_CLI};
+    std::vector<std::string> argv = {setup.Program.empty() ? CORVANE_CLI : setup.Program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
     for (std::string& a : argv) {
