@@ -8,6 +8,7 @@
 #include "FormatText.h"
 #include "ProjectTemplateCheck.h"
 #include "Prompter.h"
+#include "TemplateFiles.h"
 #include "TemplateLoader.h"
 
 #include <algorithm>
@@ -106,7 +107,8 @@ ReportItem BtItem(const RioConfigModel& model, unsigned bt, const AliasNaming& n
     item.Output = Address(naming, Dir::Output, map.OutBlk, map.OutOfs, 0);
     std::string error = LoadBtModTemplate(templatesDir, item.Type, tpl);
     if (!error.empty()) {
-        prompter.Ask(error, "I/O Report - BT MOD Template", MsgButtons::Ok, MsgIcon::None);
+        prompter.AskAboutFile(TemplateFilePath(templatesDir, item.Type), error,
+                              "I/O Report - BT MOD Template", MsgButtons::Ok, MsgIcon::None);
         return item;
     }
     AddTemplateAliases(model, bt, tpl, naming, item);

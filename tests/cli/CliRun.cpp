@@ -39,6 +39,11 @@ std::string Fixture(const std::string& name) {
     return std::string(CLI_FIXTURES) + "/" + name;
 }
 
+std::string ShippedTemplatesFolder() {
+    const std::string program = CORVANE_CLI;
+    return program.substr(0, program.rfind('/')) + "/Templates";
+}
+
 namespace {
 
 // A pseudo-terminal that passes bytes unchanged (no CR added before LF).

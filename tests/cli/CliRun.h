@@ -30,3 +30,6 @@ void WriteFile(const std::string& path, const std::string& content);
 std::string MakeTempFolder();
 
 std::string Fixture(const std::string& name); // full path in tests/cli/fixtures
+
+// The shipped templates, beside the program.
+std::string ShippedTemplatesFolder();

@@ -137,14 +137,15 @@ TEST_F(CliCompare, CompareListsWhatTheModuleHoldsOtherwiseAndChangesNothing) {
     EXPECT_EQ(Names(lines, end), expected);
 }
 
+// Could not compare is told apart from different: exit status 3.
 TEST_F(CliCompare, CompareWithoutAModuleFails) {
     CliResult r = RunCli({"compare", Press9, "--ip", "127.0.15.31"});
-    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Exit, 3);
     EXPECT_EQ(r.Out, "");
     EXPECT_EQ(r.Err, "TELVA-IP Check: TCP Connect Error=Connection refused (10061)\n");
     r = RunCli({"compare", Press9, "--ip", "127.0.15"});
     EXPECT_EQ(r.Exit, 2);
-    EXPECT_EQ(r.Err, "compare: --ip: '127.0.15' is not an IPv4 address (A.B.C.D)\n");
+    EXPECT_EQ(r.Err, "corvane-cli: compare: --ip: '127.0.15' is not an IPv4 address (A.B.C.D)\n");
 }
 
 TEST_F(CliCompare, ScanRunsTheAutoScanOnlyAndListsTheRacksHeard) {
@@ -180,7 +181,7 @@ TEST_F(CliCompare, AFailedScanSaysWhy) {
     SimProcess sim({"--bind", "127.0.15.33", "--scan-polls", "1", "--fault", "scan-fail"});
     ASSERT_TRUE(sim.Listening());
     CliResult r = RunCli({"scan", Press9, "--ip", "127.0.15.33"});
-    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Exit, 3);
     EXPECT_EQ(r.Out, "");
     EXPECT_EQ(r.Err,
               "AutoScan: poll 1 of 200\nRIO Master AutoScan: TELVA-AB Error Executing AutoScan\n");
@@ -232,11 +233,9 @@ TEST_F(CliCompare, DownloadAndAutoconfigureBackUpTheModuleFirst) {
     const std::string out = Folder + "/scanned.TelvaAbRioScan";
     r = RunCli({"autoconfigure", "--ip", "127.0.15.36", "-o", out, "--yes", "--backup", Folder});
     EXPECT_EQ(r.Exit, 0);
-    const std::string question = "AutoConfigure: The RIO configuration stored in the module at "
-                                 "127.0.15.36 will be replaced by the network its auto-scan "
-                                 "finds.\nAre you sure?\nAutoScan: poll 1 of 200\n";
-    ASSERT_EQ(r.Err.substr(0, question.size()), question);
-    const std::string rest = r.Err.substr(question.size());
+    const std::string polls = "AutoScan: poll 1 of 200\n";
+    ASSERT_EQ(r.Err.substr(0, polls.size()), polls);
+    const std::string rest = r.Err.substr(polls.size());
     ASSERT_TRUE(std::regex_match(rest, match, saved)) << rest;
     EXPECT_EQ(ReadFile(Folder + "/" + match[1].str()), ReadFile(Press9));
 }
@@ -255,6 +254,6 @@ TEST_F(CliCompare, ABackupThatFailsDownloadsNothing) {
 
     r = RunCli({"download", Press9, "--ip", "127.0.15.37", "--backup", Folder + "/none"});
     EXPECT_EQ(r.Exit, 2);
-    EXPECT_EQ(r.Err, "--backup: Directory does not exist: " + Folder +
-                         "/none\nRun with --help for more information.\n");
+    EXPECT_EQ(r.Err, "corvane-cli: download: --backup: Directory does not exist: " + Folder +
+                         "/none\nRun 'corvane-cli download --help' for more information.\n");
 }
