@@ -140,8 +140,11 @@ int RunDiag(CliContext& ctx, const DiagArgs& args) {
 
     GlobalDiagRecord prev{};
     bool havePrev = false;
-    auto next = std::chrono::steady_clock::now();
     while (!interrupted) {
+        // The next reading comes a second after this one began, however long
+        // this one took: a read that timed out is never caught up on with
+        // readings in a burst.
+        const auto next = std::chrono::steady_clock::now() + std::chrono::seconds(1);
         connection.PollCloseNotification();
         if (connection.ConnectedAddress() == 0) {
             ctx.Prompt.Ask("TELVA TCP Connection Closed Unexpectedly", "TELVA Diagnostics Update",
@@ -179,7 +182,6 @@ int RunDiag(CliContext& ctx, const DiagArgs& args) {
         if (!args.Watch) {
             break;
         }
-        next += std::chrono::seconds(1);
         SleepUntil(next);
     }
     connection.Disconnect();
