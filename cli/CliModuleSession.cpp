@@ -1,6 +1,7 @@
 #include "CliModuleSession.h"
 
 #include "CliOutput.h"
+#include "ModuleBackup.h"
 
 void CliOperationHooks::ScanProgress(unsigned poll, unsigned maxPolls) {
     if (!Quiet) {
@@ -10,6 +11,17 @@ void CliOperationHooks::ScanProgress(unsigned poll, unsigned maxPolls) {
 
 void CliOperationHooks::BackupSaved(const std::string& path) {
     SayLine("Backup", "saved '" + path + "'");
+}
+
+bool CliOperationHooks::DownloadWithoutBackup(Prompter& prompter, const std::string& reason) {
+    prompter.Ask(reason + "\nNothing was downloaded; drop --backup to download without a backup.",
+                 BackupCaption, MsgButtons::Ok, MsgIcon::Stop);
+    return false;
+}
+
+void CliOperationHooks::NamedAfterModule(const std::string& name) {
+    SayLine("Download Configuration",
+            "the unnamed project is stored in the module as '" + name + "', the module's name");
 }
 
 ModuleOperationContext ModuleSession::Context(CliContext& ctx) {

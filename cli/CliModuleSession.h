@@ -21,6 +21,10 @@ class CliOperationHooks : public ModuleOperationHooks {
     bool Quiet = false;
     void ScanProgress(unsigned poll, unsigned maxPolls) override;
     void BackupSaved(const std::string& path) override;
+    // --yes does not answer this one: a backup was asked for by name, and
+    // dropping --backup is how to download without one.
+    bool DownloadWithoutBackup(Prompter& prompter, const std::string& reason) override;
+    void NamedAfterModule(const std::string& name) override;
 };
 
 struct ModuleSession {

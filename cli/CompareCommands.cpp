@@ -80,8 +80,22 @@ int RunWithModule(CliContext& ctx, const CompareArgs& args, const char* command,
     return Report(ctx, args, list, ModuleWords);
 }
 
+// A project without a name takes the module's (a download of it would);
+// that is said, not listed.
+bool CompareAndNote(ModuleOperationContext& context, RioConfigModel& moduleModel,
+                    ModelDifferences& differences) {
+    if (!CompareWithModule(context, moduleModel, differences)) {
+        return false;
+    }
+    const std::string note = UnnamedProjectNote(context.Model, moduleModel);
+    if (!note.empty()) {
+        SayLine("Compare with Module", note);
+    }
+    return true;
+}
+
 int RunCompare(CliContext& ctx, const CompareArgs& args) {
-    return RunWithModule(ctx, args, "compare", CompareWithModule);
+    return RunWithModule(ctx, args, "compare", CompareAndNote);
 }
 
 int RunScan(CliContext& ctx, const CompareArgs& args) {
