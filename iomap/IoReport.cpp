@@ -7,6 +7,7 @@
 #include "CodeTexts.h"
 #include "FormatText.h"
 #include "ProjectTemplateCheck.h"
+#include "ProjectText.h"
 #include "Prompter.h"
 #include "TemplateFiles.h"
 #include "TemplateLoader.h"
@@ -148,9 +149,11 @@ std::string CsvRow(std::initializer_list<std::string> cells) {
     return row + "\r\n";
 }
 
+// Project text (ISO 8859-1) as the report's UTF-8, controls shown escaped,
+// markup characters as references.
 std::string Html(const std::string& text) {
     std::string out;
-    for (char c : text) {
+    for (char c : ProjectTextForReading(text)) {
         switch (c) {
         case '&':
             out += "&amp;";

@@ -290,8 +290,8 @@ TEST(CliJson, ParamsListsTheParametersWithNumbersAsNumbers) {
               "corvane-cli: params: --json lists the parameters; it does not go with --set\n");
 }
 
-// Text from files can do nothing to a terminal, in a pipe or on one, and
-// bytes that are not UTF-8 still make a valid document.
+// Text from files can do nothing to a terminal, in a pipe or on one, and is
+// read as ISO 8859-1: every byte its own character, a valid document always.
 TEST(CliJson, OnlyAsciiIsWritten) {
     const std::string folder = MakeTempFolder();
     const std::string project = folder + "/named.TelvaAbRioScan";
@@ -312,7 +312,7 @@ TEST(CliJson, OnlyAsciiIsWritten) {
             out.erase(at, 1);
         }
         json doc = json::parse(out);
-        EXPECT_EQ(doc["name"], "A\x1b[2J\x07 caf\xc3\xa9 \xef\xbf\xbd");
+        EXPECT_EQ(doc["name"], "A\x1b[2J\x07 caf\xc3\x83\xc2\xa9 \xc3\xa9");
     }
 }
 
