@@ -48,10 +48,14 @@ TEST(TelvaAbRioCfgDialog, HandsBackWhatWasEntered) {
 // shown decoded, stored as typed, 31 characters whatever they are.
 TEST(TelvaAbRioCfgDialog, TheNameIsLatin1BothWays) {
     RecordingPrompter prompter;
-    TelvaAbRioCfgDialog dialog(CTelvaAbRioCfgDlg{"Presse S\xfc" "d", 0, false, false}, prompter);
+    TelvaAbRioCfgDialog dialog(CTelvaAbRioCfgDlg{"Presse S\xfc"
+                                                 "d",
+                                                 0, false, false},
+                               prompter);
     dialog.show();
     auto* name = Control<QLineEdit>(&dialog, "Name");
-    EXPECT_EQ(name->text(), QString::fromUtf8("Presse S\xc3\xbc" "d"));
+    EXPECT_EQ(name->text(), QString::fromUtf8("Presse S\xc3\xbc"
+                                              "d"));
     TypeInto(name, QString(31, QChar(0x00E9)));
     Click(&dialog, "OK");
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
@@ -63,13 +67,14 @@ TEST(TelvaAbRioCfgDialog, ACharacterLatin1LacksIsRefusedInTheField) {
     RecordingPrompter prompter;
     TelvaAbRioCfgDialog dialog(CTelvaAbRioCfgDlg{"Line3", 0, false, false}, prompter);
     dialog.show();
-    TypeInto(Control<QLineEdit>(&dialog, "Name"), QString::fromUtf8("Pre\xc5\x9b" "a \xe2\x82\xac"));
+    TypeInto(Control<QLineEdit>(&dialog, "Name"), QString::fromUtf8("Pre\xc5\x9b"
+                                                                    "a \xe2\x82\xac"));
     prompter.Script({MsgAnswer::Ok});
     Click(&dialog, "OK");
     EXPECT_EQ(prompter.Boxes,
-              std::vector<RecordedBox>{{"TelvaName Invalid: only the characters of ISO 8859-1 "
-                                        "(Latin-1) can be stored",
-                                        "Corvane", MsgButtons::Ok, MsgIcon::Exclamation}});
+              (std::vector<RecordedBox>{{"TelvaName Invalid: only the characters of ISO 8859-1 "
+                                         "(Latin-1) can be stored",
+                                         "Corvane", MsgButtons::Ok, MsgIcon::Exclamation}}));
     EXPECT_TRUE(StillOpen(dialog));
     EXPECT_EQ(dialog.Values().Name, "Line3");
 }

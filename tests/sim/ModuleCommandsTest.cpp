@@ -255,7 +255,8 @@ TEST_F(CliModule, AModuleWithCfgForceAndNoConfigurationWordsReachesTheModuleWith
     ASSERT_TRUE(sim.Listening());
     CliResult r = RunCli({"download", project, "--ip", "127.0.22.50"});
     EXPECT_EQ(r.Exit, 0);
-    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Err, "Download Configuration: the unnamed project is stored in the module as "
+                     "'TELVA-SIM', the module's name\n");
     sim.Stop();
 
     // The record of BtIndex 20 (rack 01, I/O group 2, slot 0), 32 bytes at 640.
