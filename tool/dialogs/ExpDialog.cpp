@@ -1,9 +1,9 @@
 #include "ExpDialog.h"
 
 #include "DialogParts.h"
-#include "QtPrompter.h"
 #include "PlatformNotices.h"
 #include "ProjectText.h"
+#include "QtPrompter.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

@@ -1,9 +1,9 @@
 #include "TelvaAbRioCfgDialog.h"
 
 #include "DialogParts.h"
-#include "QtPrompter.h"
 #include "PlatformNotices.h"
 #include "ProjectText.h"
+#include "QtPrompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
