@@ -109,7 +109,7 @@ void AddOutput(CLI::App* command, CompareArgs& args) {
 
 void AddFooter(CLI::App& app, CLI::App* command, std::initializer_list<const char*> globals) {
     ListGlobalOptions(app, command, globals);
-    command->footer(command->get_footer() + ExitStatusHelp);
+    command->footer(command->get_footer() + "\n" + ExitStatusHelp);
 }
 
 void AddProject(CLI::App* command, CompareArgs& args) {
