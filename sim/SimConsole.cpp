@@ -1,14 +1,14 @@
 #include "SimConsole.h"
 
+#include "StandardStreams.h"
 #include "TerminalText.h"
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
-void WriteLine(std::FILE* stream, int fd, const std::string& line) {
-    const std::string shown = ::isatty(fd) == 1 ? TerminalSafe(line) : line;
+void WriteLine(std::FILE* stream, StandardStream which, const std::string& line) {
+    const std::string shown = IsTerminal(which) ? TerminalSafe(line) : line;
     std::fprintf(stream, "%s\n", shown.c_str());
     std::fflush(stream);
 }
@@ -16,9 +16,9 @@ void WriteLine(std::FILE* stream, int fd, const std::string& line) {
 } // namespace
 
 void SimNote(const std::string& text) {
-    WriteLine(stderr, STDERR_FILENO, "telva-sim: " + text);
+    WriteLine(stderr, StandardStream::Error, "telva-sim: " + text);
 }
 
 void SimLogLine(const std::string& line) {
-    WriteLine(stdout, STDOUT_FILENO, line);
+    WriteLine(stdout, StandardStream::Output, line);
 }
