@@ -12,6 +12,11 @@
 inline constexpr int ExitSuccess = 0;
 inline constexpr int ExitFailed = 1; // the operation failed or was refused
 inline constexpr int ExitUsage = 2;
+// compare, scan and diff: 0 equal, 1 different, 2 usage, and this when
+// there was nothing to compare (a file or the module could not be read).
+inline constexpr int ExitNotCompared = 3;
+
+inline constexpr const char* ProgramName = "corvane-cli";
 
 struct CliContext {
     CliOptions Options;

@@ -1,27 +1,31 @@
 #include "CliModuleSession.h"
 
 #include "CliOutput.h"
-#include "Socket.h"
-
-#include <iostream>
-
-bool ParseIp(const std::string& text, std::uint32_t& address) {
-    return ParseIPv4(text, address);
-}
-
-int BadIp(const std::string& command, const std::string& text) {
-    return Complain(command, "--ip: '" + text + "' is not an IPv4 address (A.B.C.D)", ExitUsage);
-}
+#include "ModuleBackup.h"
 
 void CliOperationHooks::ScanProgress(unsigned poll, unsigned maxPolls) {
-    std::cerr << "AutoScan: poll " << poll << " of " << maxPolls << '\n';
+    if (!Quiet) {
+        SayLine("AutoScan", "poll " + std::to_string(poll) + " of " + std::to_string(maxPolls));
+    }
 }
 
 void CliOperationHooks::BackupSaved(const std::string& path) {
-    Complain("Backup", "saved '" + path + "'", ExitSuccess);
+    SayLine("Backup", "saved '" + path + "'");
+}
+
+bool CliOperationHooks::DownloadWithoutBackup(Prompter& prompter, const std::string& reason) {
+    prompter.Ask(reason + "\nNothing was downloaded; drop --backup to download without a backup.",
+                 BackupCaption, MsgButtons::Ok, MsgIcon::Stop);
+    return false;
+}
+
+void CliOperationHooks::NamedAfterModule(const std::string& name) {
+    SayLine("Download Configuration",
+            "the unnamed project is stored in the module as '" + name + "', the module's name");
 }
 
 ModuleOperationContext ModuleSession::Context(CliContext& ctx) {
+    Hooks.Quiet = ctx.Options.Quiet;
     return ModuleOperationContext{*Model,    Connection, App,       ctx.Prompt,
                                   Notify,    Hooks,      *Template, ctx.Options.TemplatesDir,
                                   HeardDrops};

@@ -14,17 +14,17 @@
 #include <memory>
 #include <string>
 
-// Strict dotted decimal: four numbers 0..255, first in the top byte.
-bool ParseIp(const std::string& text, std::uint32_t& address);
-
-// "COMMAND: --ip: 'TEXT' is not an IPv4 address (A.B.C.D)" on the error
-// stream; returns the usage exit status.
-int BadIp(const std::string& command, const std::string& text);
-
+// The auto-scan's polls on the error stream (unless --quiet), and what the
+// operation tells besides its message boxes.
 class CliOperationHooks : public ModuleOperationHooks {
   public:
+    bool Quiet = false;
     void ScanProgress(unsigned poll, unsigned maxPolls) override;
     void BackupSaved(const std::string& path) override;
+    // --yes does not answer this one: a backup was asked for by name, and
+    // dropping --backup is how to download without one.
+    bool DownloadWithoutBackup(Prompter& prompter, const std::string& reason) override;
+    void NamedAfterModule(const std::string& name) override;
 };
 
 struct ModuleSession {

@@ -20,8 +20,7 @@ bool PrintOut(CliContext& ctx, std::string_view text) {
         return true;
     }
     ctx.OutputFailed = true;
-    ctx.Prompt.Ask(std::string("Unable to write to standard output: ") + std::strerror(error),
-                   "Corvane", MsgButtons::Ok, MsgIcon::Warning);
+    FileError(std::string("Unable to write to standard output: ") + std::strerror(error));
     return false;
 }
 
@@ -35,17 +34,26 @@ bool WriteOutput(CliContext& ctx, const std::string& path, std::string_view byte
     }
     std::string error = WriteFileAtomically(path, bytes);
     if (!error.empty()) {
-        ctx.Prompt.Ask(error, "Corvane", MsgButtons::Ok, MsgIcon::Warning);
+        FileError(error);
         return false;
     }
     return true;
 }
 
-int Complain(const std::string& command, const std::string& text, int exitCode) {
-    std::string line = command + ": " + text;
+void SayLine(const std::string& caption, const std::string& text) {
+    std::string line = caption + ": " + text;
     if (IsTerminal(StandardStream::Error)) {
         line = TerminalSafeLines(line);
     }
     std::cerr << line << '\n';
-    return exitCode;
+    std::cerr.flush();
+}
+
+int UsageError(const std::string& command, const std::string& text) {
+    SayLine(ProgramName, command.empty() ? text : command + ": " + text);
+    return ExitUsage;
+}
+
+void FileError(const std::string& text) {
+    SayLine(ProgramName, text);
 }

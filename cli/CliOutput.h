@@ -22,11 +22,16 @@ bool PrintOut(CliContext& ctx, std::string_view text);
 std::string ForTerminal(const CliContext& ctx, std::string_view field);
 
 // The whole content of an output file: to path through AtomicFile, or to
-// standard output for IsStandardStream(path). A failure is shown with the
-// caption "Corvane", as the document shows its own.
+// standard output for IsStandardStream(path). A failure is said as a file
+// error.
 bool WriteOutput(CliContext& ctx, const std::string& path, std::string_view bytes);
 
-// The program's own line on the error stream, "COMMAND: TEXT", with text
-// from modules and files shown escaped when the stream is a terminal.
-// Returns exitCode, for "return Complain(...)".
-int Complain(const std::string& command, const std::string& text, int exitCode);
+// The lines corvane-cli writes on the error stream besides the message
+// boxes, with text from modules and files shown escaped when the stream is a
+// terminal:
+//   usage errors   "corvane-cli: COMMAND: TEXT" (exit status 2)
+//   file errors    "corvane-cli: TEXT", TEXT naming the file
+//   notes          "CAPTION: TEXT", as a message box would show them
+int UsageError(const std::string& command, const std::string& text);
+void FileError(const std::string& text);
+void SayLine(const std::string& caption, const std::string& text);

@@ -15,9 +15,9 @@
 
 namespace {
 
-// The document's own messages carry the program's name as caption.
-void TellDocumentError(CliContext& ctx, const std::string& text) {
-    ctx.Prompt.Ask(text, "Corvane", MsgButtons::Ok, MsgIcon::Warning);
+// What a message names the file by: its path, or standard input for "-".
+std::string FileWords(const std::string& path) {
+    return path == "-" ? "standard input" : "'" + path + "'";
 }
 
 } // namespace
@@ -30,12 +30,16 @@ std::unique_ptr<RioConfigModel> MakeProjectModel() {
 
 namespace {
 
-bool ReadProjectText(CliContext& ctx, std::istream& in, RioConfigModel& model) {
+// The parser's own message comes first, then the document's, naming the
+// file: with two projects on the command line, the line number alone does
+// not say which.
+bool ReadProjectText(CliContext& ctx, const std::string& path, std::istream& in,
+                     RioConfigModel& model) {
     auto templateBuffer = std::make_unique<BtModTemplate>();
     NullNotifications notify;
     if (!ReadProjectFile(model, in, ctx.Options.TemplatesDir, *templateBuffer, ctx.Prompt,
                          notify)) {
-        TellDocumentError(ctx, "Unexpected file format.");
+        FileError("Unable to read " + FileWords(path) + ": Unexpected file format.");
         return false;
     }
     return true;
@@ -44,15 +48,14 @@ bool ReadProjectText(CliContext& ctx, std::istream& in, RioConfigModel& model) {
 bool LoadProjectFromStandardInput(CliContext& ctx, RioConfigModel& model) {
     std::string contents;
     if (int error = ReadStandardInput(StandardInputMaxBytes, contents); error != 0) {
-        TellDocumentError(ctx,
-                          std::string("Unable to read standard input: ") + std::strerror(error));
+        FileError("Unable to read standard input: " + std::string(std::strerror(error)));
         return false;
     }
     if (contents.empty()) {
         return true; // as an empty file
     }
     std::istringstream in(std::move(contents));
-    return ReadProjectText(ctx, in, model);
+    return ReadProjectText(ctx, "-", in, model);
 }
 
 } // namespace
@@ -64,20 +67,22 @@ bool LoadProject(CliContext& ctx, const std::string& path, RioConfigModel& model
     }
     std::string contents;
     if (int error = ReadRegularFile(path, ProjectFileMaxBytes, contents); error != 0) {
-        TellDocumentError(ctx, "Unable to open '" + path + "': " + RegularFileErrorText(error));
+        FileError("Unable to open '" + path + "': " + RegularFileErrorText(error));
         return false;
     }
     if (contents.empty()) {
         return true; // an empty file opens as an empty project
     }
     std::istringstream in(std::move(contents));
-    return ReadProjectText(ctx, in, model);
+    return ReadProjectText(ctx, path, in, model);
 }
 
 bool SaveProject(CliContext& ctx, const RioConfigModel& model, const std::string& path) {
     const std::string refusal = ProjectSaveRefusal(model);
     if (!refusal.empty()) {
-        TellDocumentError(ctx, refusal);
+        FileError("Unable to write " +
+                  (IsStandardStream(path) ? std::string("to standard output") : "'" + path + "'") +
+                  ": " + refusal);
         return false;
     }
     std::ostringstream text;

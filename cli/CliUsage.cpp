@@ -5,6 +5,7 @@
 #include "TerminalText.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace {
 
@@ -97,11 +98,19 @@ int ExitForParseError(CLI::App& app, const CLI::ParseError& error, int argc, cha
     }
     bool isCommand = std::find(commands.begin(), commands.end(), word) != commands.end();
     if (word.empty() || isCommand) {
-        return app.exit(error) == 0 ? ExitSuccess : ExitUsage;
+        if (error.get_exit_code() == 0) {
+            app.exit(error); // --help, --version
+            return ExitSuccess;
+        }
+        const std::string command = isCommand ? word : "";
+        UsageError(command, error.what());
+        std::cerr << "Run '" << ProgramName << (command.empty() ? "" : " " + command)
+                  << " --help' for more information.\n";
+        return ExitUsage;
     }
     std::string nearest = NearestName(word, commands);
     std::string text = "unknown command '" + word + "'. ";
     text += nearest.empty() ? "Run with --help for the list of commands."
                             : "Did you mean '" + nearest + "'?";
-    return Complain(app.get_name(), text, ExitUsage);
+    return UsageError("", text);
 }

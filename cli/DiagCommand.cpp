@@ -7,6 +7,7 @@
 #include "AdapterDiagLogFile.h"
 #include "AdapterDiagText.h"
 #include "AdapterDiagTime.h"
+#include "CliAddress.h"
 #include "CliOutput.h"
 #include "JsonOutput.h"
 #include "ModuleConnection.h"
@@ -38,10 +39,6 @@ void SleepUntil(std::chrono::steady_clock::time_point when) {
         return;
     }
     SleepUnlessSignalled(when - std::chrono::steady_clock::now());
-}
-
-bool ParseIp(const std::string& text, std::uint32_t& address) {
-    return ParseIPv4(text, address) && address != 0;
 }
 
 // "RxBadCrc" as "rx_bad_crc": the keys of every --json document are snake_case.
@@ -113,12 +110,11 @@ std::string ReadingOutput(const DiagArgs& args, const std::string& time,
 
 int RunDiag(CliContext& ctx, const DiagArgs& args) {
     std::uint32_t address = 0;
-    if (!ParseIp(args.Ip, address)) {
-        return Complain("diag", "--ip: '" + args.Ip + "' is not an IPv4 address (A.B.C.D)",
-                        ExitUsage);
+    if (std::string bad = ParseModuleIp(args.Ip, address); !bad.empty()) {
+        return UsageError("diag", bad);
     }
     if (args.Csv == "-") {
-        return Complain("diag", "--csv: the log is a file of its own; name one", ExitUsage);
+        return UsageError("diag", "--csv: the log is a file of its own; name one");
     }
     DiagLogFile log;
     if (!args.Csv.empty()) {
@@ -144,8 +140,11 @@ int RunDiag(CliContext& ctx, const DiagArgs& args) {
 
     GlobalDiagRecord prev{};
     bool havePrev = false;
-    auto next = std::chrono::steady_clock::now();
     while (!interrupted) {
+        // The next reading comes a second after this one began, however long
+        // this one took: a read that timed out is never caught up on with
+        // readings in a burst.
+        const auto next = std::chrono::steady_clock::now() + std::chrono::seconds(1);
         connection.PollCloseNotification();
         if (connection.ConnectedAddress() == 0) {
             ctx.Prompt.Ask("TELVA TCP Connection Closed Unexpectedly", "TELVA Diagnostics Update",
@@ -183,7 +182,6 @@ int RunDiag(CliContext& ctx, const DiagArgs& args) {
         if (!args.Watch) {
             break;
         }
-        next += std::chrono::seconds(1);
         SleepUntil(next);
     }
     connection.Disconnect();

@@ -11,6 +11,7 @@
 #include "JsonOutput.h"
 #include "ParmCodec.h"
 #include "ProjectTemplateCheck.h"
+#include "TemplateFiles.h"
 #include "TemplateLoader.h"
 
 #include <cerrno>
@@ -31,10 +32,6 @@ struct ExportArgs {
     bool NoDiagnostics = false;
     bool Telva2 = true; // the application's initial TELVA2
 };
-
-int Usage(const std::string& command, const std::string& text) {
-    return Complain(command, text, ExitUsage);
-}
 
 // "-o -": the same file on standard output, after the same refusal.
 int ExportToStandardOutput(CliContext& ctx, const ExportArgs& args, const CExpDlg& options,
@@ -61,7 +58,7 @@ int RunExportAliases(CliContext& ctx, const ExportArgs& args) {
         const char* option = check.Field == ExpField::FileName      ? "-o"
                              : check.Field == ExpField::AliasPrefix ? "--prefix"
                                                                     : "--base-tag";
-        return Usage("export-aliases", std::string(option) + ": " + check.Message);
+        return UsageError("export-aliases", std::string(option) + ": " + check.Message);
     }
     auto model = MakeProjectModel();
     if (!LoadProject(ctx, args.File, *model)) {
@@ -226,15 +223,16 @@ Json ParamsJson(const RioConfigModel& model, unsigned btIndex, const BtModTempla
 int RunParams(CliContext& ctx, const ParamsArgs& args) {
     unsigned btIndex = 0;
     if (!ParseModuleAddress(args.Module, btIndex)) {
-        return Usage("params", "--module: '" + args.Module +
-                                   "' is not RR,G,S (rack 00-76 in octal, group 0-7, slot 0-1)");
+        return UsageError("params",
+                          "--module: '" + args.Module +
+                              "' is not RR,G,S (rack 00-76 in octal, group 0-7, slot 0-1)");
     }
     if (args.Json && !args.Sets.empty()) {
-        return Usage("params", "--json lists the parameters; it does not go with --set");
+        return UsageError("params", "--json lists the parameters; it does not go with --set");
     }
     for (const std::string& set : args.Sets) {
         if (set.find('=') == std::string::npos) {
-            return Usage("params", "--set: '" + set + "' is not \"desc=value\"");
+            return UsageError("params", "--set: '" + set + "' is not \"desc=value\"");
         }
     }
     auto model = MakeProjectModel();
@@ -242,16 +240,16 @@ int RunParams(CliContext& ctx, const ParamsArgs& args) {
         return ExitFailed;
     }
     if (!IsBtPresent(*model, btIndex)) {
-        return Complain("params",
-                        FormatText("no BT module at R%02o_G%o_S%o", BtRack(btIndex),
-                                   BtIoGroup(btIndex), BtSlot(btIndex)),
-                        ExitFailed);
+        SayLine("params", FormatText("no BT module at R%02o_G%o_S%o", BtRack(btIndex),
+                                     BtIoGroup(btIndex), BtSlot(btIndex)));
+        return ExitFailed;
     }
     auto tpl = std::make_unique<BtModTemplate>();
-    std::string error =
-        LoadBtModTemplate(ctx.Options.TemplatesDir, ModuleTypeName(*model, btIndex), *tpl);
+    const std::string type = ModuleTypeName(*model, btIndex);
+    std::string error = LoadBtModTemplate(ctx.Options.TemplatesDir, type, *tpl);
     if (!error.empty()) {
-        ctx.Prompt.Ask(error, "Load BT Module Template", MsgButtons::Ok, MsgIcon::Exclamation);
+        ctx.Prompt.AskAboutFile(TemplateFilePath(ctx.Options.TemplatesDir, type), error,
+                                "Load BT Module Template", MsgButtons::Ok, MsgIcon::Exclamation);
         return ExitFailed;
     }
     CfgWords words;
@@ -272,19 +270,17 @@ int RunParams(CliContext& ctx, const ParamsArgs& args) {
         std::string value;
         int index = FindSetParm(*tpl, set, value);
         if (index < 0) {
-            return Complain("params",
-                            "--set: no parameter of '" + std::string(tpl->Name) +
-                                "' is named by '" + set + "'",
-                            ExitFailed);
+            SayLine("params", "--set: no parameter of '" + std::string(tpl->Name) +
+                                  "' is named by '" + set + "'");
+            return ExitFailed;
         }
         const BtModParm& parm = tpl->Parms[index];
         if (parm.Kind == ParmKindSelect) {
             int choice = FindChoice(parm, value);
             if (choice < 0) {
-                return Complain("params",
-                                "--set: '" + value + "' is not a choice of '" + parm.Desc + "' (" +
-                                    ChoiceList(parm) + ")",
-                                ExitFailed);
+                SayLine("params", "--set: '" + value + "' is not a choice of '" + parm.Desc +
+                                      "' (" + ChoiceList(parm) + ")");
+                return ExitFailed;
             }
             controls[index].Choice = choice;
         } else {

@@ -186,10 +186,9 @@ int RunReport(CliContext& ctx, const IoMapArgs& args) {
     if (args.Format == "csv") {
         format = ReportFormat::Csv;
     } else if (args.Format.empty() && !ReportFormatOfFile(args.Out, format)) {
-        return Complain("report",
-                        "-o: '" + args.Out +
-                            "' ends neither in .html nor in .csv; say which with --format",
-                        ExitUsage);
+        return UsageError("report", "-o: '" + args.Out +
+                                        "' ends neither in .html nor in .csv; say which with "
+                                        "--format");
     }
     auto model = MakeProjectModel();
     if (!LoadProject(ctx, args.File, *model)) {
@@ -242,7 +241,7 @@ int RunWhere(CliContext& ctx, const IoMapArgs& args) {
     BlockAddress address;
     std::string error = ParseBlockAddress(args.Address, address);
     if (!error.empty()) {
-        return Complain("where", error, ExitUsage);
+        return UsageError("where", error);
     }
     auto model = MakeProjectModel();
     if (!LoadProject(ctx, args.File, *model)) {

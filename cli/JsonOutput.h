@@ -11,11 +11,12 @@
 
 using Json = nlohmann::ordered_json;
 
-// The document, indented by two blanks, with a line end after it. Only
-// ASCII is written: every other character as a \u escape, so that the
-// document is the same on a terminal, in a pipe and in a file, and text
-// from modules and files can do nothing to a terminal. Bytes that are not
-// UTF-8 stand as U+FFFD. False (and said once) when writing failed.
+// The document, indented by two blanks, with a line end after it. Its
+// strings are project text, ISO 8859-1, each byte its own character. Only
+// ASCII is written: every other character as a \u escape, and so every
+// control character, so that the document is the same on a terminal, in a
+// pipe and in a file, and text from modules and files can do nothing to a
+// terminal. False (and said once) when writing failed.
 bool PrintJson(CliContext& ctx, const Json& document);
 
 // The document as PrintJson writes it, without the line end; oneLine for a

@@ -2,6 +2,7 @@
 // as Corvane's menu commands; the auto-scan's progress goes to stderr.
 #include "ModuleCommands.h"
 
+#include "CliAddress.h"
 #include "CliModuleSession.h"
 #include "CliOutput.h"
 #include "CliUsage.h"
@@ -66,8 +67,8 @@ Json InfoJson(const ModuleInfo& info) {
 
 int RunInfo(CliContext& ctx, const ModuleArgs& args) {
     ModuleSession session;
-    if (!ParseIp(args.Ip, session.App.TelvaIp)) {
-        return BadIp("info", args.Ip);
+    if (std::string bad = ParseModuleIp(args.Ip, session.App.TelvaIp); !bad.empty()) {
+        return UsageError("info", bad);
     }
     ModuleConnection& connection = session.Connection;
     std::string error = connection.CheckModule(session.App.TelvaIp);
@@ -91,8 +92,8 @@ int RunInfo(CliContext& ctx, const ModuleArgs& args) {
 
 int RunDownload(CliContext& ctx, const ModuleArgs& args) {
     ModuleSession session;
-    if (!ParseIp(args.Ip, session.App.TelvaIp)) {
-        return BadIp("download", args.Ip);
+    if (std::string bad = ParseModuleIp(args.Ip, session.App.TelvaIp); !bad.empty()) {
+        return UsageError("download", bad);
     }
     if (!LoadProject(ctx, args.File, *session.Model)) {
         return ExitFailed;
@@ -106,8 +107,8 @@ int RunDownload(CliContext& ctx, const ModuleArgs& args) {
 
 int RunUpload(CliContext& ctx, const ModuleArgs& args) {
     ModuleSession session;
-    if (!ParseIp(args.Ip, session.App.TelvaIp)) {
-        return BadIp("upload", args.Ip);
+    if (std::string bad = ParseModuleIp(args.Ip, session.App.TelvaIp); !bad.empty()) {
+        return UsageError("upload", bad);
     }
     auto context = session.Context(ctx);
     UploadConfiguration(context);
@@ -120,8 +121,8 @@ int RunUpload(CliContext& ctx, const ModuleArgs& args) {
 
 int RunAutoConfigure(CliContext& ctx, const ModuleArgs& args) {
     ModuleSession session;
-    if (!ParseIp(args.Ip, session.App.TelvaIp)) {
-        return BadIp("autoconfigure", args.Ip);
+    if (std::string bad = ParseModuleIp(args.Ip, session.App.TelvaIp); !bad.empty()) {
+        return UsageError("autoconfigure", bad);
     }
     // The scan's result is downloaded at once: the module's stored
     // configuration goes, so ask as every destructive step asks.
@@ -186,5 +187,5 @@ void RegisterModuleCommands(CLI::App& app, CliContext& ctx) {
     AddSafeguards(autoCmd, *autoconfigure);
     autoCmd->callback(
         [&ctx, autoconfigure] { ctx.ExitCode = RunAutoConfigure(ctx, *autoconfigure); });
-    ListGlobalOptions(app, autoCmd, {"--yes"});
+    ListGlobalOptions(app, autoCmd, {"--yes", "--quiet"});
 }

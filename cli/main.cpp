@@ -1,7 +1,8 @@
 // corvane-cli: Corvane's project operations from the command line. Every
 // message box becomes a line "CAPTION: TEXT" on standard error; the exit
 // status is 0 on success, 1 when the operation failed or was refused (or
-// its output could not be written), 2 on a usage error.
+// its output could not be written), 2 on a usage error; compare, scan and
+// diff exit 1 for differences and 3 when they could not compare.
 
 #include "CliContext.h"
 #include "CliUsage.h"
@@ -29,9 +30,11 @@ int main(int argc, char** argv) {
                    "folder of the BT module templates (default: Templates beside the program, "
                    "else the installed ones)")
         ->type_name("DIR");
-    app.add_flag("--yes", ctx.Options.Yes, "answer Yes to every question (default: No)");
+    app.add_flag("--yes", ctx.Options.Yes,
+                 "answer Yes to every question, without showing it (default: No)");
     app.add_flag("--strict", ctx.Options.Strict,
                  "answer Abort when a template fails to load (default: Ignore)");
+    app.add_flag("--quiet", ctx.Options.Quiet, "leave out the auto-scan's poll lines");
 
     // One line per command group.
     RegisterProjectCommands(app, ctx);

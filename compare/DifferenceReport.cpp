@@ -1,5 +1,7 @@
 #include "DifferenceReport.h"
 
+#include "ProjectText.h"
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -42,7 +44,8 @@ std::string KindWord(DifferenceKind kind, const DifferenceWords& words) {
 
 // The side an added item has not, or a removed one, is null.
 nlohmann::ordered_json Side(const std::string& value, bool absent) {
-    return absent ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(value);
+    return absent ? nlohmann::ordered_json(nullptr)
+                  : nlohmann::ordered_json(ProjectTextToUtf8(value));
 }
 
 } // namespace
@@ -101,11 +104,13 @@ std::string DifferencesJson(const ModelDifferences& list, const DifferenceWords&
         array.push_back({
             {"group", GroupKey(difference.Group)},
             {"kind", KindWord(difference.Kind, words)},
-            {"item", difference.Item},
-            {"field", difference.Field},
+            {"item", ProjectTextToUtf8(difference.Item)},
+            {"field", ProjectTextToUtf8(difference.Field)},
             {"old", Side(difference.Old, added || (removed && difference.Old.empty()))},
             {"new", Side(difference.New, removed || (added && difference.New.empty()))},
         });
     }
-    return array.dump(2, ' ', true, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    return WithDeleteEscaped(
+               array.dump(2, ' ', true, nlohmann::ordered_json::error_handler_t::strict)) +
+           "\n";
 }

@@ -38,9 +38,9 @@ std::string DifferencesText(const ModelDifferences& list,
 //   {"group": "module"|"racks"|"bt-modules"|"mappings",
 //    "kind": "changed" or the words for added and removed,
 //    "item": ..., "field": ..., "old": ... or null, "new": ... or null}
-// ending in "\n". Only ASCII is written, every other character as a \u
-// escape, so that the text is the same on a terminal, in a pipe and in a
-// file; bytes that are not UTF-8 (a module's name can hold any) stand as
-// U+FFFD.
+// ending in "\n". The texts are project text, ISO 8859-1, each byte its own
+// character. Only ASCII is written, every other character (and so every
+// control character) as a \u escape, so that the text is the same on a
+// terminal, in a pipe and in a file.
 std::string DifferencesJson(const ModelDifferences& list,
                             const DifferenceWords& words = ChangeWords);

@@ -5,6 +5,7 @@
 #include "FormatText.h"
 #include "ProjectTemplateCheck.h"
 #include "Prompter.h"
+#include "TemplateFiles.h"
 #include "TemplateLoader.h"
 
 #include "AtomicFile.h"
@@ -24,9 +25,12 @@ void WriteBtModules(RioConfigModel& model, const CExpDlg& options, const std::st
         if (!IsBtPresent(model, btIndex)) {
             continue;
         }
-        std::string error = LoadBtModTemplate(templatesDir, ModuleTypeName(model, btIndex), tpl);
+        const std::string type = ModuleTypeName(model, btIndex);
+        std::string error = LoadBtModTemplate(templatesDir, type, tpl);
         if (!error.empty()) {
-            prompter.Ask(error, "Export Aliases - BT MOD Template", MsgButtons::Ok, MsgIcon::None);
+            prompter.AskAboutFile(TemplateFilePath(templatesDir, type), error,
+                                  "Export Aliases - BT MOD Template", MsgButtons::Ok,
+                                  MsgIcon::None);
             continue;
         }
         WriteBtModAliases(model, btIndex, tpl, options, out);

@@ -4,6 +4,7 @@
 #include "FormatText.h"
 #include "ProjectTemplateCheck.h"
 #include "Prompter.h"
+#include "TemplateFiles.h"
 #include "TemplateLoader.h"
 
 #include <cctype>
@@ -213,8 +214,9 @@ WordDescription DescribeWord(const RioConfigModel& model, const BlockAddress& ad
                 d.Alias = BtWordAlias(model, r.Index, address.Direction, d.WordInRange, tpl,
                                       naming.Prefix);
             } else {
-                prompter.Ask(error, "Load BT Module Template", MsgButtons::Ok,
-                             MsgIcon::Exclamation);
+                prompter.AskAboutFile(TemplateFilePath(templatesDir, d.Type), error,
+                                      "Load BT Module Template", MsgButtons::Ok,
+                                      MsgIcon::Exclamation);
             }
         }
     }

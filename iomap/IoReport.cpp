@@ -7,7 +7,9 @@
 #include "CodeTexts.h"
 #include "FormatText.h"
 #include "ProjectTemplateCheck.h"
+#include "ProjectText.h"
 #include "Prompter.h"
+#include "TemplateFiles.h"
 #include "TemplateLoader.h"
 
 #include <algorithm>
@@ -106,7 +108,8 @@ ReportItem BtItem(const RioConfigModel& model, unsigned bt, const AliasNaming& n
     item.Output = Address(naming, Dir::Output, map.OutBlk, map.OutOfs, 0);
     std::string error = LoadBtModTemplate(templatesDir, item.Type, tpl);
     if (!error.empty()) {
-        prompter.Ask(error, "I/O Report - BT MOD Template", MsgButtons::Ok, MsgIcon::None);
+        prompter.AskAboutFile(TemplateFilePath(templatesDir, item.Type), error,
+                              "I/O Report - BT MOD Template", MsgButtons::Ok, MsgIcon::None);
         return item;
     }
     AddTemplateAliases(model, bt, tpl, naming, item);
@@ -146,9 +149,11 @@ std::string CsvRow(std::initializer_list<std::string> cells) {
     return row + "\r\n";
 }
 
+// Project text (ISO 8859-1) as the report's UTF-8, controls shown escaped,
+// markup characters as references.
 std::string Html(const std::string& text) {
     std::string out;
-    for (char c : text) {
+    for (char c : ProjectTextForReading(text)) {
         switch (c) {
         case '&':
             out += "&amp;";

@@ -27,7 +27,7 @@ inline constexpr const char* BaudEntryTexts[] = {"57k", "115k", "230k"};
 unsigned BaudFromSelection(int index);
 
 // "" or "Please enter no more than 31 characters.". The name goes into a
-// 32-byte field, so it is measured in bytes of its UTF-8 text.
+// 32-byte field; it is project text, ISO 8859-1, a byte per character.
 std::string CheckTelvaAbRioCfgDlg(const CTelvaAbRioCfgDlg& dlg);
 
 // The dialog as the properties command opens it.

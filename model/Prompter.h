@@ -13,4 +13,14 @@ class Prompter {
     virtual ~Prompter() = default;
     virtual MsgAnswer Ask(const std::string& text, const std::string& caption, MsgButtons buttons,
                           MsgIcon icon) = 0;
+
+    // The same box about the file at path (a template that does not load),
+    // whose text may name the file only in part or not at all. A window shows
+    // it as Ask does; a shell that cannot show where the box came from
+    // names the file.
+    virtual MsgAnswer AskAboutFile(const std::string& path, const std::string& text,
+                                   const std::string& caption, MsgButtons buttons, MsgIcon icon) {
+        (void)path;
+        return Ask(text, caption, buttons, icon);
+    }
 };

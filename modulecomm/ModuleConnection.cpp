@@ -22,6 +22,8 @@ constexpr int ReplyStepMs = 100;
 
 constexpr const char* ClosedText = "TELVA TCP Connection Closed Unexpectedly";
 constexpr const char* TimeoutText = "TELVA Command Timeout";
+constexpr const char* UnconfiguredText =
+    "Unable to Connect to TELVA Module (Check IP Configuration)";
 
 using Clock = std::chrono::steady_clock;
 
@@ -93,7 +95,7 @@ std::string ModuleConnection::Connect(std::uint32_t address, int budgetMs) {
         return "";
     }
     if (error == SockErrInvalidArgument) {
-        return "Unable to Connect to TELVA Module (Check IP Configuration)";
+        return UnconfiguredText;
     }
     if (error != SockErrWouldBlock) {
         return CommFormat("TCP Connect Error=%s (%u)\r\n", SocketErrorText(error).c_str(),
@@ -212,6 +214,13 @@ std::string ModuleConnection::ReceiveReply(std::span<std::uint8_t> reply, bool e
 }
 
 std::string ModuleConnection::CheckModule(std::uint32_t address) {
+    // 0.0.0.0 is no module's address: the system would connect it to this
+    // machine, and an address of 0 stands for "not connected" here.
+    if (address == 0) {
+        Disconnect();
+        std::memset(&info_, 0, sizeof info_);
+        return UnconfiguredText;
+    }
     if (address != connectedAddress_) {
         std::string error = Connect(address, ConnectBudgetMs);
         if (!error.empty()) {

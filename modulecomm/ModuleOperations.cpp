@@ -40,10 +40,30 @@ void TakeModuleName(RioCfg& cfg, const std::string& name) {
     std::memcpy(cfg.TelvaName, name.data(), std::min(name.size(), sizeof cfg.TelvaName - 1));
 }
 
+// The backup before the download; false when nothing may be downloaded.
+bool BackUp(ModuleOperationContext& context) {
+    const BackupOutcome backup =
+        BackUpModuleConfiguration(context.Connection, context.App, context.Hooks.Now());
+    if (backup.CannotBeSaved) {
+        return context.Hooks.DownloadWithoutBackup(context.Prompt, backup.Error);
+    }
+    if (!backup.Error.empty()) {
+        ShowError(context, backup.Error, BackupCaption);
+        return false;
+    }
+    context.Hooks.BackupSaved(backup.Path);
+    return true;
+}
+
 } // namespace
 
 void ModuleOperationHooks::Pause(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+bool ModuleOperationHooks::DownloadWithoutBackup(Prompter& prompter, const std::string& reason) {
+    return prompter.Ask(DownloadWithoutBackupQuestion(reason), BackupCaption, MsgButtons::YesNo,
+                        MsgIcon::Warning) == MsgAnswer::Yes;
 }
 
 bool IpCheck(ModuleOperationContext& context) {
@@ -68,7 +88,11 @@ bool IpCheck(ModuleOperationContext& context) {
 
 void DownloadConfiguration(ModuleOperationContext& context) {
     context.Hooks.BeginWait();
+    const bool unnamed = context.Model.Cfg.TelvaName[0] == '\0';
     if (IpCheck(context)) {
+        if (unnamed && context.Model.Cfg.TelvaName[0] != '\0') {
+            context.Hooks.NamedAfterModule(context.Model.Cfg.TelvaName);
+        }
         SendConfiguration(context);
         context.Connection.Disconnect();
     }
@@ -89,14 +113,8 @@ bool SendConfiguration(ModuleOperationContext& context) {
         ShowError(context, error, "WriteRioCfg");
         return false;
     }
-    if (!context.App.BackupFolder.empty()) {
-        std::string path;
-        error = BackUpModuleConfiguration(connection, context.App, context.Hooks.Now(), path);
-        if (!error.empty()) {
-            ShowError(context, error, BackupCaption);
-            return false;
-        }
-        context.Hooks.BackupSaved(path);
+    if (!context.App.BackupFolder.empty() && !BackUp(context)) {
+        return false;
     }
     error = connection.StartEdits();
     if (!error.empty()) {

@@ -38,6 +38,12 @@ class ModuleOperationHooks {
     virtual void Pause(int milliseconds);
     // The module's configuration was saved to path before a download.
     virtual void BackupSaved(const std::string& path) { (void)path; }
+    // No backup can be made of the module's configuration (reason says why):
+    // true goes on with the download without one. The default asks the user.
+    virtual bool DownloadWithoutBackup(Prompter& prompter, const std::string& reason);
+    // The identity check before a download named the unnamed project after
+    // the module: the module's configuration carries that name.
+    virtual void NamedAfterModule(const std::string& name) { (void)name; }
     // The time a backup is named after.
     virtual std::time_t Now() { return std::time(nullptr); }
 };

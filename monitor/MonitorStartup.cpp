@@ -5,8 +5,9 @@
 bool StartMonitoring(const std::string& commandLine, ModuleConnection& connection,
                      Prompter& prompter, MonitoredModule& module) {
     std::uint32_t address = ParseDottedAddress(commandLine);
-    // 0.0.0.0 names no module, and the connection uses 0 for "not connected".
-    if (address == InvalidAddress || address == 0) {
+    // 0.0.0.0 is an address, but no module's: the identity check refuses it
+    // as an address not configured, before any connect.
+    if (address == InvalidAddress) {
         prompter.Ask("Invalid Command Line IP Address", "TELVA IP Check", MsgButtons::Ok,
                      MsgIcon::None);
         return false;

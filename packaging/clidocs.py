@@ -160,6 +160,10 @@ def roff_command(command):
         lines.append(roff_entry(entry, positional=True))
     for entry in command.options():
         lines.append(roff_entry(entry))
+    # What the help says after its lists (compare, scan and diff: their
+    # exit statuses).
+    for paragraph in command.help.footer:
+        lines.append(".PP\n" + roff_text(paragraph) + "\n")
     return "".join(lines)
 
 

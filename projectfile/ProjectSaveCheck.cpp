@@ -17,14 +17,19 @@ std::string_view FieldText(const char* field, std::size_t width) {
     return std::string_view(field, strnlen(field, width));
 }
 
-std::string ModuleRefusal(const RioConfigModel& model, unsigned bt) {
+// The first field a file could not hold, and where to mend it.
+struct SaveProblem {
+    std::string Field; // "TelvaName 'x\"y' Invalid (no '\"' or line break)"; "" for none
+    std::string Remedy;
+};
+
+SaveProblem ModuleProblem(const RioConfigModel& model, unsigned bt) {
     const BtModRec& rec = model.Cfg.BtMod[bt];
     const std::string who = BtLocationText(bt);
     const std::string_view type = FieldText(rec.Type, TypeChars);
     if (!CanStandBetweenQuotes(type)) {
-        return who + " Type '" + std::string(type) +
-               "' Invalid (no '\"' or line break): choose its type in the Module Properties "
-               "before saving";
+        return {who + " Type '" + std::string(type) + "' Invalid (no '\"' or line break)",
+                "choose its type in the Module Properties before saving"};
     }
     const struct {
         const char* Name;
@@ -32,31 +37,39 @@ std::string ModuleRefusal(const RioConfigModel& model, unsigned bt) {
     } times[] = {{"BTR Update Time", rec.BtrTme}, {"BTW Update Time", rec.BtwTme}};
     for (const auto& time : times) {
         if (time.Value > UpdateTimeLimit) {
-            return FormatText("%s %s '%u' Invalid (0-%u): correct it in the Module Properties "
-                              "before saving",
-                              who.c_str(), time.Name, time.Value, UpdateTimeLimit);
+            return {FormatText("%s %s '%u' Invalid (0-%u)", who.c_str(), time.Name, time.Value,
+                               UpdateTimeLimit),
+                    "correct it in the Module Properties before saving"};
         }
     }
-    return "";
+    return {};
 }
 
-} // namespace
-
-std::string ProjectSaveRefusal(const RioConfigModel& model) {
+SaveProblem FirstSaveProblem(const RioConfigModel& model) {
     const std::string_view name = FieldText(model.Cfg.TelvaName, NameChars);
     if (!CanStandBetweenQuotes(name)) {
-        return "TelvaName '" + std::string(name) +
-               "' Invalid (no '\"' or line break): change it in the " + TelvaAbRioCfgDlgTitle +
-               " before saving";
+        return {"TelvaName '" + std::string(name) + "' Invalid (no '\"' or line break)",
+                "change it in the " + std::string(TelvaAbRioCfgDlgTitle) + " before saving"};
     }
     for (unsigned bt = 0; bt < BtCount; ++bt) {
         if (!IsBtPresent(model, bt)) {
             continue;
         }
-        std::string refusal = ModuleRefusal(model, bt);
-        if (!refusal.empty()) {
-            return refusal;
+        SaveProblem problem = ModuleProblem(model, bt);
+        if (!problem.Field.empty()) {
+            return problem;
         }
     }
-    return "";
+    return {};
+}
+
+} // namespace
+
+std::string ProjectSaveRefusal(const RioConfigModel& model) {
+    const SaveProblem problem = FirstSaveProblem(model);
+    return problem.Field.empty() ? "" : problem.Field + ": " + problem.Remedy;
+}
+
+std::string ProjectSaveProblem(const RioConfigModel& model) {
+    return FirstSaveProblem(model).Field;
 }

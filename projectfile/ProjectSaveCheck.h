@@ -10,5 +10,10 @@
 #include <string>
 
 // "" when the file would read back as the project, else the message naming
-// the first field it could not hold, with the range it may take.
+// the first field it could not hold, with the range it may take, and where
+// in Corvane to mend it.
 std::string ProjectSaveRefusal(const RioConfigModel& model);
+
+// The same field and range, without where to mend it: for a configuration
+// that is not the project's (the one a module holds).
+std::string ProjectSaveProblem(const RioConfigModel& model);

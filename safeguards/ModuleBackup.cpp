@@ -67,28 +67,41 @@ std::string BackupFileName(const std::string& moduleName, std::uint32_t address,
     return name + rest + ProjectExtension;
 }
 
-std::string BackUpModuleConfiguration(ModuleConnection& connection, const ModuleAppState& app,
-                                      std::time_t now, std::string& path) {
+BackupOutcome BackUpModuleConfiguration(ModuleConnection& connection, const ModuleAppState& app,
+                                        std::time_t now) {
+    BackupOutcome outcome;
     auto model = std::make_unique<RioConfigModel>();
     std::string caption;
     std::string error = ReadModuleConfiguration(connection, *model, caption);
     if (!error.empty()) {
-        return std::string("The module's configuration could not be read for the backup, ") +
-               NothingDownloaded + caption + ": " + error;
+        outcome.Error =
+            std::string("The module's configuration could not be read for the backup, ") +
+            NothingDownloaded + caption + ": " + error;
+        return outcome;
     }
-    error = ProjectSaveRefusal(*model);
-    if (error.empty()) {
-        std::ostringstream text;
-        WriteProjectFile(*model, text);
-        path =
-            FreePath(app.BackupFolder, BackupFileName(ConfigurationName(*model, connection.Info()),
-                                                      app.TelvaIp, ToLocalTime(now).Calendar));
-        error = WriteFileAtomically(path, text.view());
+    // Nothing in the project can mend this: the field is the module's.
+    const std::string problem = ProjectSaveProblem(*model);
+    if (!problem.empty()) {
+        outcome.Error =
+            "The configuration stored in the module cannot be saved as a backup: " + problem + ".";
+        outcome.CannotBeSaved = true;
+        return outcome;
     }
+    std::ostringstream text;
+    WriteProjectFile(*model, text);
+    const std::string path =
+        FreePath(app.BackupFolder, BackupFileName(ConfigurationName(*model, connection.Info()),
+                                                  app.TelvaIp, ToLocalTime(now).Calendar));
+    error = WriteFileAtomically(path, text.view());
     if (!error.empty()) {
-        path.clear();
-        return std::string("The module's configuration could not be saved as a backup, ") +
-               NothingDownloaded + error;
+        outcome.Error = std::string("The module's configuration could not be saved as a backup, ") +
+                        NothingDownloaded + error;
+        return outcome;
     }
-    return "";
+    outcome.Path = path;
+    return outcome;
+}
+
+std::string DownloadWithoutBackupQuestion(const std::string& reason) {
+    return reason + "\nDownload without a backup this time?";
 }

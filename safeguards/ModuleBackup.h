@@ -19,10 +19,22 @@ inline constexpr const char* BackupCaption = "Backup Before Overwrite";
 std::string BackupFileName(const std::string& moduleName, std::uint32_t address,
                            const std::tm& localTime);
 
+struct BackupOutcome {
+    std::string Path;  // the file written
+    std::string Error; // "" when saved, else the message to show with BackupCaption
+    // The configuration in the module holds what a project file cannot (a
+    // name with a double quote): no backup can ever be made of it, and only
+    // a download without one replaces it. Error says so.
+    bool CannotBeSaved = false;
+};
+
 // Reads the connected module's configuration and saves it in
 // app.BackupFolder, named after the configuration's module name (else the
 // name the module gave for itself), app.TelvaIp and the local time of now; a name
-// already taken gets "-2", "-3", ... before its extension. "" with path set
-// to the file written, or the message to show with BackupCaption.
-std::string BackUpModuleConfiguration(ModuleConnection& connection, const ModuleAppState& app,
-                                      std::time_t now, std::string& path);
+// already taken gets "-2", "-3", ... before its extension.
+BackupOutcome BackUpModuleConfiguration(ModuleConnection& connection, const ModuleAppState& app,
+                                        std::time_t now);
+
+// The question when the configuration cannot be saved (Yes/No): reason is
+// BackupOutcome::Error.
+std::string DownloadWithoutBackupQuestion(const std::string& reason);

@@ -38,6 +38,14 @@ struct SideContext {
     ModuleOperationContext Context;
 };
 
+std::string NameOf(const RioConfigModel& model) {
+    return std::string(model.Cfg.TelvaName, strnlen(model.Cfg.TelvaName, NameChars));
+}
+
+bool IsNameDifference(const ModelDifference& difference) {
+    return difference.Group == DifferenceGroup::Module && difference.Field == "name";
+}
+
 void EndWithError(ModuleOperationContext& context, const std::string& text,
                   const std::string& caption) {
     context.Hooks.EndWait();
@@ -65,8 +73,20 @@ bool CompareWithModule(ModuleOperationContext& context, RioConfigModel& moduleMo
     context.Connection.Disconnect();
     differences =
         CompareModels(context.Model, moduleModel, context.TemplatesDir, context.TemplateBuffer);
+    if (!UnnamedProjectNote(context.Model, moduleModel).empty()) {
+        std::erase_if(differences, IsNameDifference);
+    }
     context.Hooks.EndWait();
     return true;
+}
+
+std::string UnnamedProjectNote(const RioConfigModel& project, const RioConfigModel& moduleModel) {
+    const std::string name = NameOf(moduleModel);
+    if (!NameOf(project).empty() || name.empty()) {
+        return "";
+    }
+    return "The project has no name; the module's '" + name +
+           "' counts as its name, as a download of the project names it after the module.";
 }
 
 std::string HeardNetworkModel(const std::uint8_t (&heard)[HeardDropConfigBytes],

@@ -10,9 +10,16 @@
 // Reads the module's configuration into moduleModel and lists the
 // differences from the project (context.Model) to the module. False when
 // the module could not be asked or read; that has been shown. The
-// connection is closed at the end.
+// connection is closed at the end. A project without a name counts as
+// named as the module's configuration, which a download of it names after
+// the module (UnnamedProjectNote says so).
 bool CompareWithModule(ModuleOperationContext& context, RioConfigModel& moduleModel,
                        ModelDifferences& differences);
+
+// After CompareWithModule: the note that the project's missing name was
+// taken as the module's, or "" when the project has a name or the module's
+// configuration none.
+std::string UnnamedProjectNote(const RioConfigModel& project, const RioConfigModel& moduleModel);
 
 // Runs the module's auto-scan only, as the auto-configuration does, puts
 // the racks and baud it heard into heardModel, and lists the differences

@@ -3,6 +3,7 @@
 #include "CommFormat.h"
 #include "ModuleStatusText.h"
 #include "SimCommandTable.h"
+#include "SimConsole.h"
 #include "SimStateFile.h"
 
 #include <algorithm>
@@ -135,7 +136,7 @@ void EndRioEdits(SimModule& module, const SimRequest&, SimReply& reply) {
     if (!module.StatePath.empty()) {
         std::string error = SaveSimState(module.StatePath, module.Image);
         if (!error.empty()) {
-            std::fprintf(stderr, "telva-sim: %s\n", error.c_str());
+            SimNote(error);
         }
     }
 }

@@ -22,13 +22,16 @@ std::string Lower(std::string word) {
     return word;
 }
 
+// Times and counts are decimal whatever digits lead ("010" is ten): a
+// scenario is typed by people who think in seconds, not in C literals. Only
+// racks are octal, and they say so with "0o".
 bool ParseNumber(const std::string& text, unsigned long limit, unsigned long& value) {
-    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
         return false;
     }
     char* end = nullptr;
     errno = 0;
-    unsigned long parsed = std::strtoul(text.c_str(), &end, 0);
+    unsigned long parsed = std::strtoul(text.c_str(), &end, 10);
     if (*end != '\0' || errno != 0 || parsed > limit) {
         return false;
     }

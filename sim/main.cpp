@@ -4,6 +4,7 @@
 // corvane-cli's: 0 done, 1 failed (a file it names, the address it listens on), 2 usage.
 #include "AdapterDiagTime.h"
 #include "Signals.h"
+#include "SimConsole.h"
 #include "SimOptions.h"
 #include "SimServer.h"
 #include "Socket.h"
@@ -60,7 +61,13 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 2;
+        if (e.get_exit_code() == 0) {
+            return app.exit(e); // --help, --version
+        }
+        // The message may quote what was typed: it goes out as a note.
+        SimNote(e.what());
+        std::fprintf(stderr, "Run with --help for more information.\n");
+        return 2;
     }
     if (!seed->count()) {
         options.Seed = static_cast<std::uint32_t>(std::time(nullptr));
@@ -69,42 +76,38 @@ int main(int argc, char** argv) {
     // A wrong address is a wrong option, not a failure to listen.
     std::uint32_t parsed = 0;
     if (!ParseIPv4(options.Bind, parsed)) {
-        std::fprintf(stderr, "telva-sim: '%s' is not an IPv4 address\n", options.Bind.c_str());
+        SimNote("'" + options.Bind + "' is not an IPv4 address");
         return 2;
     }
     SimModule module;
     bool fileFailed = false;
     std::string error = BuildSimModule(options, module, &fileFailed);
     if (!error.empty()) {
-        std::fprintf(stderr, "telva-sim: %s\n", error.c_str());
+        SimNote(error);
         return fileFailed ? 1 : 2;
     }
 
     SimServerLimits limits;
     limits.MaxClients = options.MaxClients;
     SimServer server(
-        module, nullptr,
-        [](const std::string& line) { std::fprintf(stderr, "telva-sim: %s\n", line.c_str()); },
-        limits);
+        module, nullptr, [](const std::string& line) { SimNote(line); }, limits);
     // "TIME PEER TEXT", or "TIME TEXT" for what the module does by itself.
     server.SetActivityLog([](const std::string& peer, const std::string& text) {
         const DiagTimeText time = FormatDiagTime(DiagTimeNow());
-        std::fprintf(stdout, "%s%s%s %s\n", time.Text, peer.empty() ? "" : " ", peer.c_str(),
-                     text.c_str());
-        std::fflush(stdout);
+        SimLogLine(std::string(time.Text) + (peer.empty() ? "" : " ") + peer + " " + text);
     });
     error = server.Listen(options.Bind, options.Port);
     if (!error.empty()) {
-        std::fprintf(stderr, "telva-sim: %s\n", error.c_str());
+        SimNote(error);
         return 1;
     }
-    std::fprintf(stderr, "telva-sim: %s module '%s' listening on %s:%u", options.Type.c_str(),
-                 options.Name.c_str(), options.Bind.c_str(), options.Port);
+    std::string listening = options.Type + " module '" + options.Name + "' listening on " +
+                            options.Bind + ":" + std::to_string(options.Port);
     if (module.RandomFaultPercent > 0) {
-        std::fprintf(stderr, ", random faults on %u%% of replies, seed %u",
-                     module.RandomFaultPercent, options.Seed);
+        listening += ", random faults on " + std::to_string(module.RandomFaultPercent) +
+                     "% of replies, seed " + std::to_string(options.Seed);
     }
-    std::fprintf(stderr, "\n");
+    SimNote(listening);
 
     runningServer = &server;
     IgnoreBrokenPipe();

@@ -2,6 +2,7 @@
 
 #include "Prompter.h"
 #include "RioConfigModel.h"
+#include "TemplateFiles.h"
 #include "TemplateLoader.h"
 
 #include <cstring>
@@ -25,8 +26,9 @@ TemplateCheckResult CheckProjectTemplates(const RioConfigModel& model,
             if (error.empty()) {
                 break;
             }
-            MsgAnswer answer = prompter.Ask(error, "BT Module Template",
-                                            MsgButtons::AbortRetryIgnore, MsgIcon::Exclamation);
+            MsgAnswer answer = prompter.AskAboutFile(
+                TemplateFilePath(templatesDir, name), error, "BT Module Template",
+                MsgButtons::AbortRetryIgnore, MsgIcon::Exclamation);
             if (answer == MsgAnswer::Retry) {
                 continue;
             }

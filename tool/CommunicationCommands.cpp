@@ -95,9 +95,12 @@ void CommunicationCommands::AskModule(const ModuleQuestion& question) {
     // The module's side is a project of its own, the size of the project.
     auto answer = std::make_unique<RioConfigModel>();
     DifferencesView view{question.Title, "", {}, ModuleWords, question.Side};
+    std::string note; // a project without a name counts as named as the module's
     const bool asked =
-        operations_.Run([&question, &answer, &view](ModuleOperationContext& context) {
-            return question.Ask(context, *answer, view.List);
+        operations_.Run([&question, &answer, &view, &note](ModuleOperationContext& context) {
+            const bool answered = question.Ask(context, *answer, view.List);
+            note = answered ? UnnamedProjectNote(context.Model, *answer) : "";
+            return answered;
         });
     if (!asked) {
         return;
@@ -106,6 +109,9 @@ void CommunicationCommands::AskModule(const ModuleQuestion& question) {
     view.Summary = view.List.empty() ? "The module at " + address + question.Same
                                      : Differences(view.List.size()) + question.DifferBefore +
                                            address + question.DifferAfter;
+    if (!note.empty()) {
+        view.Summary += "\n" + note;
+    }
     ShowDifferences(view);
 }
 

@@ -39,6 +39,11 @@ std::string Fixture(const std::string& name) {
     return std::string(CLI_FIXTURES) + "/" + name;
 }
 
+std::string ShippedTemplatesFolder() {
+    const std::string program = CORVANE_CLI;
+    return program.substr(0, program.rfind('/')) + "/Templates";
+}
+
 namespace {
 
 // A pseudo-terminal that passes bytes unchanged (no CR added before LF).
@@ -120,7 +125,7 @@ CliResult RunCli(const std::vector<std::string>& args, const CliSetup& setup) {
     std::string errPath = folder + "/stderr";
     WriteFile(inPath, setup.Input);
 
-    std::vector<std::string> argv = {CORVANE_CLI};
+    std::vector<std::string> argv = {setup.Program.empty() ? CORVANE_CLI : setup.Program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
     for (std::string& a : argv) {

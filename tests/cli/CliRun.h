@@ -1,5 +1,6 @@
 #pragma once
-// Runs corvane-cli with arguments (no shell) and captures what it printed.
+// Runs corvane-cli (or another program) with arguments, no shell, and
+// captures what it printed.
 
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct CliSetup {
     std::string Input;       // standard input's bytes
     std::string OutputTo;    // standard output goes to this file (e.g. /dev/full)
     bool OnTerminal = false; // standard output and error are terminals (pseudo-terminals)
+    std::string Program;     // the program run; corvane-cli when empty
 };
 CliResult RunCli(const std::vector<std::string>& args, const CliSetup& setup);
 
@@ -28,3 +30,6 @@ void WriteFile(const std::string& path, const std::string& content);
 std::string MakeTempFolder();
 
 std::string Fixture(const std::string& name); // full path in tests/cli/fixtures
+
+// The shipped templates, beside the program.
+std::string ShippedTemplatesFolder();

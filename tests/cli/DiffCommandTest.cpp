@@ -9,6 +9,7 @@ namespace {
 
 const std::string Small = Fixture("small.TelvaAbRioScan");
 const std::string Changed = Fixture("small-changed.TelvaAbRioScan");
+const std::string ShippedTemplates = ShippedTemplatesFolder();
 
 const std::string SmallToChanged = "RIO Config: name 'Line 2' -> 'Line 2b'\n"
                                    "Rack 10: partial rack I/O Grp 4->7 -> I/O Grp 4->5\n"
@@ -142,20 +143,45 @@ TEST(CliDiff, FailuresAndUsage) {
     };
     const Case cases[] = {
         {{"diff", Small, Fixture("no-such.TelvaAbRioScan")},
-         1,
-         "Corvane: Unable to open '" + Fixture("no-such.TelvaAbRioScan") +
+         3,
+         "corvane-cli: Unable to open '" + Fixture("no-such.TelvaAbRioScan") +
              "': No such file or directory\n"},
         {{"diff", Fixture("bad-rack.TelvaAbRioScan"), Small},
-         1,
+         3,
          "Parse RIO Config File: Error: Rack Number Invalid '77' (0-0o76) - Line 3\n"
-         "Corvane: Unexpected file format.\n"},
+         "corvane-cli: Unable to read '" +
+             Fixture("bad-rack.TelvaAbRioScan") + "': Unexpected file format.\n"},
+        // The second file is the broken one: the message names it.
+        {{"diff", Small, Fixture("bad-rack.TelvaAbRioScan")},
+         3,
+         "Parse RIO Config File: Error: Rack Number Invalid '77' (0-0o76) - Line 3\n"
+         "corvane-cli: Unable to read '" +
+             Fixture("bad-rack.TelvaAbRioScan") + "': Unexpected file format.\n"},
+        {{"diff", Small, "-"},
+         3,
+         "Parse AB-RIO Config File: Error: File is not a 'TELVA-AB-RIO-Scanner' configuration "
+         "file - Line 1\n"
+         "corvane-cli: Unable to read standard input: Unexpected file format.\n"},
+        {{"--strict", "diff", Small, Fixture("missing-template.TelvaAbRioScan")},
+         3,
+         "BT Module Template: Unable to Open BtModule Template File NOPE.BtModTpl\n"
+         "corvane-cli: Unable to load '" +
+             ShippedTemplates +
+             "/NOPE.BtModTpl'\n"
+             "corvane-cli: Unable to read '" +
+             Fixture("missing-template.TelvaAbRioScan") + "': Unexpected file format.\n"},
         {{"diff", "-", "-"},
          2,
-         "diff: only one of the two projects can come from standard input\n"},
-        {{"diff", Small}, 2, "B is required\nRun with --help for more information.\n"},
+         "corvane-cli: diff: only one of the two projects can come from standard input\n"},
+        {{"diff", Small},
+         2,
+         "corvane-cli: diff: B is required\nRun 'corvane-cli diff --help' for more "
+         "information.\n"},
     };
     for (const Case& c : cases) {
-        CliResult r = RunCli(c.Args);
+        CliSetup setup;
+        setup.Input = "not a project\n";
+        CliResult r = RunCli(c.Args, setup);
         EXPECT_EQ(r.Exit, c.Exit) << c.Err;
         EXPECT_EQ(r.Out, "");
         EXPECT_EQ(r.Err, c.Err);

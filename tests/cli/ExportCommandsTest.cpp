@@ -86,7 +86,8 @@ TEST_F(CliExport, UsageErrors) {
     EXPECT_EQ(RunCli({"export-aliases", Project}).Exit, 2); // no -o
     CliResult r = RunCli({"export-aliases", Project, "-o", Out, "--prefix", "0123456789abcdef"});
     EXPECT_EQ(r.Exit, 2);
-    EXPECT_EQ(r.Err, "export-aliases: --prefix: Please enter no more than 15 characters.\n");
+    EXPECT_EQ(r.Err,
+              "corvane-cli: export-aliases: --prefix: Please enter no more than 15 characters.\n");
     EXPECT_EQ(::access(Out.c_str(), F_OK), -1);
 }
 
@@ -156,10 +157,12 @@ TEST(CliParams, UsageAndModuleErrors) {
     } cases[] = {
         {{"params", Project, "--module", "02,8,0"},
          2,
-         "params: --module: '02,8,0' is not RR,G,S (rack 00-76 in octal, group 0-7, slot 0-1)\n"},
+         "corvane-cli: params: --module: '02,8,0' is not RR,G,S (rack 00-76 in octal, group 0-7, "
+         "slot 0-1)\n"},
         {{"params", Project, "--module", "77,0,0"},
          2,
-         "params: --module: '77,0,0' is not RR,G,S (rack 00-76 in octal, group 0-7, slot 0-1)\n"},
+         "corvane-cli: params: --module: '77,0,0' is not RR,G,S (rack 00-76 in octal, group 0-7, "
+         "slot 0-1)\n"},
         {{"params", Project, "--module", "02,0,0"}, 1, "params: no BT module at R02_G0_S0\n"},
         // What the template refuses is refused; what is no "desc=value" is usage.
         {{"params", Project, "--module", "02,1,0", "--set", "Speed=3"},
@@ -167,7 +170,7 @@ TEST(CliParams, UsageAndModuleErrors) {
          "params: --set: no parameter of 'CTR2-HS' is named by 'Speed=3'\n"},
         {{"params", Project, "--module", "02,1,0", "--set", "Counter 1 Preset"},
          2,
-         "params: --set: 'Counter 1 Preset' is not \"desc=value\"\n"},
+         "corvane-cli: params: --set: 'Counter 1 Preset' is not \"desc=value\"\n"},
         {{"params", Project, "--module", "02,1,0", "--set", "Input Filter=2 kHz"},
          1,
          "params: --set: '2 kHz' is not a choice of 'Input Filter' (None (100 kHz), 20 kHz, 1 kHz, "
@@ -175,8 +178,11 @@ TEST(CliParams, UsageAndModuleErrors) {
         {{"--templates", "/nonexistent", "params", Project, "--module", "02,1,0"},
          1,
          "BT Module Template: Unable to Open BtModule Template File CTR2-HS.BtModTpl\n"
+         "corvane-cli: Unable to load '/nonexistent/CTR2-HS.BtModTpl'\n"
          "BT Module Template: Unable to Open BtModule Template File TC8.BtModTpl\n"
-         "Load BT Module Template: Unable to Open BtModule Template File CTR2-HS.BtModTpl\n"},
+         "corvane-cli: Unable to load '/nonexistent/TC8.BtModTpl'\n"
+         "Load BT Module Template: Unable to Open BtModule Template File CTR2-HS.BtModTpl\n"
+         "corvane-cli: Unable to load '/nonexistent/CTR2-HS.BtModTpl'\n"},
     };
     for (const Case& c : cases) {
         CliResult r = RunCli(c.Args);

@@ -109,11 +109,12 @@ TEST(CliReport, AFormatItCannotTellIsAUsageError) {
         std::string Err;
     } rows[] = {
         {{"report", Example, "-o", folder + "/io.txt"},
-         "report: -o: '" + folder +
+         "corvane-cli: report: -o: '" + folder +
              "/io.txt' ends neither in .html nor in .csv; say which with "
              "--format\n"},
         {{"report", Example, "-o", "-"},
-         "report: -o: '-' ends neither in .html nor in .csv; say which with --format\n"},
+         "corvane-cli: report: -o: '-' ends neither in .html nor in .csv; say which with "
+         "--format\n"},
     };
     for (const auto& row : rows) {
         CliResult r = RunCli(row.Args);
@@ -167,14 +168,14 @@ TEST(CliWhere, NamesTheItemAndWordOrTheFreeRunOrRefusesTheAddress) {
          "O3.Data[247]: Rack 02, output word 9 of O3.Data[238] to O3.Data[247] (10 words)\n"
          "Plant:3:O.Data[247] X_O027 \"Rack-02 Grp-7 Discrete Output\"\n",
          ""},
-        {{}, "I0.Data[250]", 2, "", "where: Word Invalid '250' (0-249)\n"},
-        {{}, "O0.Data[248]", 2, "", "where: Word Invalid '248' (0-247)\n"},
-        {{}, "I15.Data[0]", 2, "", "where: Block Invalid '15' (0-14)\n"},
+        {{}, "I0.Data[250]", 2, "", "corvane-cli: where: Word Invalid '250' (0-249)\n"},
+        {{}, "O0.Data[248]", 2, "", "corvane-cli: where: Word Invalid '248' (0-247)\n"},
+        {{}, "I15.Data[0]", 2, "", "corvane-cli: where: Block Invalid '15' (0-14)\n"},
         {{},
          "Q1",
          2,
          "",
-         "where: Address Invalid 'Q1' (I0.Data[0] to I14.Data[249], O0.Data[0] to "
+         "corvane-cli: where: Address Invalid 'Q1' (I0.Data[0] to I14.Data[249], O0.Data[0] to "
          "O14.Data[247])\n"},
     };
     for (const auto& row : rows) {
@@ -285,11 +286,12 @@ TEST(CliJson, ParamsListsTheParametersWithNumbersAsNumbers) {
 
     r = RunCli({"params", Gaps, "--module", "02,1,0", "--json", "--set", "A=1"});
     EXPECT_EQ(r.Exit, 2);
-    EXPECT_EQ(r.Err, "params: --json lists the parameters; it does not go with --set\n");
+    EXPECT_EQ(r.Err,
+              "corvane-cli: params: --json lists the parameters; it does not go with --set\n");
 }
 
-// Text from files can do nothing to a terminal, in a pipe or on one, and
-// bytes that are not UTF-8 still make a valid document.
+// Text from files can do nothing to a terminal, in a pipe or on one, and is
+// read as ISO 8859-1: every byte its own character, a valid document always.
 TEST(CliJson, OnlyAsciiIsWritten) {
     const std::string folder = MakeTempFolder();
     const std::string project = folder + "/named.TelvaAbRioScan";
@@ -310,7 +312,7 @@ TEST(CliJson, OnlyAsciiIsWritten) {
             out.erase(at, 1);
         }
         json doc = json::parse(out);
-        EXPECT_EQ(doc["name"], "A\x1b[2J\x07 caf\xc3\xa9 \xef\xbf\xbd");
+        EXPECT_EQ(doc["name"], "A\x1b[2J\x07 caf\xc3\x83\xc2\xa9 \xc3\xa9");
     }
 }
 

@@ -16,9 +16,7 @@ namespace {
 
 const std::string Small = Fixture("small.TelvaAbRioScan");
 
-// The shipped templates, beside the program.
-const std::string ShippedTemplates =
-    std::string(CORVANE_CLI).substr(0, std::string(CORVANE_CLI).rfind('/')) + "/Templates";
+const std::string ShippedTemplates = ShippedTemplatesFolder();
 
 TEST(CliCheck, PrintsTheSummaryAndWhatKeepsTheProjectFromADownload) {
     CliResult r = RunCli({"check", Small});
@@ -50,7 +48,8 @@ TEST(CliCheck, RefusedLineIsReportedWithItsCaptionAndLine) {
     EXPECT_EQ(r.Exit, 1);
     EXPECT_EQ(r.Out, "");
     EXPECT_EQ(r.Err, "Parse RIO Config File: Error: Rack Number Invalid '77' (0-0o76) - Line 3\n"
-                     "Corvane: Unexpected file format.\n");
+                     "corvane-cli: Unable to read '" +
+                         Fixture("bad-rack.TelvaAbRioScan") + "': Unexpected file format.\n");
 }
 
 TEST(CliCheck, WrongHeader) {
@@ -58,13 +57,14 @@ TEST(CliCheck, WrongHeader) {
     EXPECT_EQ(r.Exit, 1);
     EXPECT_EQ(r.Err, "Parse AB-RIO Config File: Error: File is not a 'TELVA-AB-RIO-Scanner' "
                      "configuration file - Line 1\n"
-                     "Corvane: Unexpected file format.\n");
+                     "corvane-cli: Unable to read '" +
+                         Fixture("small-tree.expected") + "': Unexpected file format.\n");
 }
 
 TEST(CliCheck, MissingFile) {
     CliResult r = RunCli({"check", Fixture("no-such.TelvaAbRioScan")});
     EXPECT_EQ(r.Exit, 1);
-    EXPECT_EQ(r.Err, "Corvane: Unable to open '" + Fixture("no-such.TelvaAbRioScan") +
+    EXPECT_EQ(r.Err, "corvane-cli: Unable to open '" + Fixture("no-such.TelvaAbRioScan") +
                          "': No such file or directory\n");
 }
 
@@ -91,7 +91,7 @@ TEST(CliCheck, OnlyARegularFileOfBoundedSizeIsAProject) {
         CliResult r = RunCli({"check", path});
         EXPECT_EQ(r.Exit, 1) << path;
         EXPECT_EQ(r.Out, "");
-        EXPECT_EQ(r.Err, "Corvane: Unable to open '" + path + "': " + reason + "\n");
+        EXPECT_EQ(r.Err, "corvane-cli: Unable to open '" + path + "': " + reason + "\n");
     }
     ::unlink(fifo.c_str());
     ::unlink(sparse.c_str());
@@ -100,7 +100,9 @@ TEST(CliCheck, OnlyARegularFileOfBoundedSizeIsAProject) {
 
 TEST(CliCheck, MissingTemplateIsIgnoredUnlessStrict) {
     const std::string box =
-        "BT Module Template: Unable to Open BtModule Template File NOPE.BtModTpl\n";
+        "BT Module Template: Unable to Open BtModule Template File NOPE.BtModTpl\n"
+        "corvane-cli: Unable to load '" +
+        ShippedTemplates + "/NOPE.BtModTpl'\n";
     CliResult r = RunCli({"check", Fixture("missing-template.TelvaAbRioScan")});
     EXPECT_EQ(r.Exit, 1);
     EXPECT_EQ(r.Out, "racks: 1, partial racks: 1, BT modules: 1, unmapped items: 2\n"
@@ -121,8 +123,29 @@ TEST(CliCheck, MissingTemplateIsIgnoredUnlessStrict) {
         r = RunCli(args);
         EXPECT_EQ(r.Exit, 1);
         EXPECT_EQ(r.Out, "");
-        EXPECT_EQ(r.Err, box + "Corvane: Unexpected file format.\n");
+        EXPECT_EQ(r.Err, box + "corvane-cli: Unable to read '" +
+                             Fixture("missing-template.TelvaAbRioScan") +
+                             "': Unexpected file format.\n");
     }
+}
+
+// The loader's message says what is wrong and on which line; the line
+// under it names the template's file, which the message does not.
+TEST(CliCheck, ABrokenTemplateIsNamedWithItsFile) {
+    const std::string folder = MakeTempFolder();
+    WriteFile(folder + "/BAD.BtModTpl", "Desc=\"Broken\"\r\nBtrLen=99\r\n");
+    const std::string project = folder + "/bad.TelvaAbRioScan";
+    std::string text = ReadFile(Fixture("missing-template.TelvaAbRioScan"));
+    text.replace(text.find("\"NOPE\""), 6, "\"BAD\"");
+    WriteFile(project, text);
+    CliResult r = RunCli({"--templates", folder, "format", project, "-o", "/dev/null"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Err, "BT Module Template: Error: BtrLen Invalid '99' (0-64) - Line 2\n"
+                     "corvane-cli: Unable to load '" +
+                         folder + "/BAD.BtModTpl'\n");
+    ::unlink((folder + "/BAD.BtModTpl").c_str());
+    ::unlink(project.c_str());
+    ::rmdir(folder.c_str());
 }
 
 TEST(CliCheck, TemplatesFolderCanBeNamed) {
@@ -132,7 +155,8 @@ TEST(CliCheck, TemplatesFolderCanBeNamed) {
                          "BT-MODULE.BtModTpl (templates folder '/nonexistent')\n"),
               std::string::npos);
     const std::string box =
-        "BT Module Template: Unable to Open BtModule Template File BT-MODULE.BtModTpl\n";
+        "BT Module Template: Unable to Open BtModule Template File BT-MODULE.BtModTpl\n"
+        "corvane-cli: Unable to load '/nonexistent/BT-MODULE.BtModTpl'\n";
     EXPECT_EQ(r.Err, box + box);
 }
 
@@ -181,7 +205,7 @@ TEST(CliFormat, UnwritableOutputFails) {
     CliResult r = RunCli({"format", Small, "-o", "/nonexistent/out.TelvaAbRioScan"});
     EXPECT_EQ(r.Exit, 1);
     EXPECT_EQ(r.Out, "");
-    EXPECT_EQ(r.Err, "Corvane: Unable to open '/nonexistent/out.TelvaAbRioScan': "
+    EXPECT_EQ(r.Err, "corvane-cli: Unable to open '/nonexistent/out.TelvaAbRioScan': "
                      "No such file or directory\n");
 }
 
@@ -192,18 +216,20 @@ TEST(CliMap, MapsWhatIsUnmappedAndKeepsTheRest) {
     EXPECT_EQ(r.Out, ReadFile(Fixture("small-mapped.expected")));
 }
 
+// Without --yes the question is shown, answered No, and the refusal says
+// how to answer Yes; --yes answers it without showing it.
 TEST(CliMap, RemapAsksFirstAndNoIsRefused) {
     CliResult r = RunCli({"map", "--remap", Small});
     EXPECT_EQ(r.Exit, 1);
     EXPECT_EQ(r.Out, "");
     EXPECT_EQ(r.Err, "Remap All: ALL existing mappings will be cleared and all data will be "
-                     "re-mapped.\nAre you sure?\n");
+                     "re-mapped.\nAre you sure?\n"
+                     "Remap All: answered No; add --yes to answer Yes\n");
 
     r = RunCli({"map", "--remap", Small, "--yes"});
     EXPECT_EQ(r.Exit, 0);
     EXPECT_EQ(r.Out, ReadFile(Fixture("small-remapped.expected")));
-    EXPECT_EQ(r.Err, "Remap All: ALL existing mappings will be cleared and all data will be "
-                     "re-mapped.\nAre you sure?\n");
+    EXPECT_EQ(r.Err, "");
 }
 
 TEST(CliMap, RunningOutOfRoomFailsAndWritesNothing) {

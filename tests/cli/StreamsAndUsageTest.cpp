@@ -82,7 +82,7 @@ TEST(CliStreams, StandardInputBeyondAProjectsSizeIsRefusedUnread) {
     CliResult r = RunCli({"check", "-"}, setup);
     EXPECT_EQ(r.Exit, 1);
     EXPECT_EQ(r.Out, "");
-    EXPECT_EQ(r.Err, "Corvane: Unable to read standard input: File too large\n");
+    EXPECT_EQ(r.Err, "corvane-cli: Unable to read standard input: File too large\n");
 }
 
 TEST(CliStreams, OutputThatCannotBeWrittenFailsEveryCommand) {
@@ -103,7 +103,8 @@ TEST(CliStreams, OutputThatCannotBeWrittenFailsEveryCommand) {
         setup.OutputTo = "/dev/full";
         CliResult r = RunCli(args, setup);
         EXPECT_EQ(r.Exit, 1) << args[0];
-        EXPECT_EQ(r.Err, "Corvane: Unable to write to standard output: No space left on device\n")
+        EXPECT_EQ(r.Err,
+                  "corvane-cli: Unable to write to standard output: No space left on device\n")
             << args[0];
     }
 }
@@ -172,7 +173,7 @@ TEST_F(CliOutputFile, AFileTheUserMayNotWriteIsRefused) {
         r = RunCli({"format", Small, "-o", Path("readonly")});
     }
     EXPECT_EQ(r.Exit, 1);
-    EXPECT_EQ(r.Err, "Corvane: Unable to open '" + Path("readonly") + "': Permission denied\n");
+    EXPECT_EQ(r.Err, "corvane-cli: Unable to open '" + Path("readonly") + "': Permission denied\n");
     EXPECT_EQ(ReadFile(Path("readonly")), "old");
 }
 
@@ -219,7 +220,8 @@ TEST(CliUsage, CommandHelpListsTheGlobalOptionsThatApply) {
         {"map", {"--templates DIR", "--strict", "--yes"}, {}},
         {"export-aliases", {"--templates DIR", "--strict"}, {"--yes"}},
         {"download", {"--templates DIR", "--strict"}, {"--yes"}},
-        {"autoconfigure", {"--yes"}, {"--templates", "--strict"}},
+        {"autoconfigure", {"--yes", "--quiet"}, {"--templates", "--strict"}},
+        {"scan", {"--templates DIR", "--strict", "--quiet"}, {"--yes"}},
         {"info", {}, {"Global options", "--templates", "--yes", "--strict"}},
     };
     for (const Case& c : cases) {
@@ -237,6 +239,48 @@ TEST(CliUsage, CommandHelpListsTheGlobalOptionsThatApply) {
         for (const char* option : c.NotListed) {
             EXPECT_EQ(r.Out.find(option), std::string::npos) << c.Command << ": " << option;
         }
+    }
+}
+
+// A script tells "different" (1) from "could not compare" (3) by the exit
+// status; each comparing command says so in its help, and so in the man page.
+TEST(CliUsage, CompareCommandsNameTheirExitStatuses) {
+    for (const char* command : {"diff", "compare", "scan"}) {
+        CliResult r = RunCli({command, "--help"});
+        EXPECT_EQ(r.Exit, 0);
+        EXPECT_NE(r.Out.find("Exit status: 0 no difference, 1 differences, 2 usage error, 3 could "
+                             "not compare (a project or the module could not be read, or a "
+                             "template failed under --strict).\n"),
+                  std::string::npos)
+            << command << ":\n"
+            << r.Out;
+    }
+}
+
+// 0.0.0.0 names no module (the system would connect it to this machine):
+// every command that talks to a module refuses it before any connect. Run
+// in a network namespace of its own, so that nothing could be reached.
+TEST(CliUsage, AddressZeroIsAUsageErrorOfEveryModuleCommand) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"info"},
+        {"download", Small},
+        {"upload", "-o", "-"},
+        {"autoconfigure", "--yes", "-o", "-"},
+        {"compare", Small},
+        {"scan", Small},
+        {"diag"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        std::vector<std::string> args = {"-rn", CORVANE_CLI};
+        args.insert(args.end(), command.begin(), command.end());
+        args.insert(args.end(), {"--ip", "0.0.0.0"});
+        CliSetup setup;
+        setup.Program = "/usr/bin/unshare";
+        CliResult r = RunCli(args, setup);
+        EXPECT_EQ(r.Exit, 2) << command[0];
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(r.Err, "corvane-cli: " + command[0] +
+                             ": --ip: '0.0.0.0' names no module (A.B.C.D other than 0.0.0.0)\n");
     }
 }
 

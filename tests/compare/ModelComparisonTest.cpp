@@ -289,8 +289,13 @@ TEST(CompareModels, ModulesOfSeveralTypesEachDecodedByItsOwnTemplate) {
 
 TEST(DifferenceReport, JsonHoldsTheSameListWithNullForTheMissingSide) {
     ModelDifferences list = {
-        {DifferenceGroup::Module, DifferenceKind::Changed, "RIO Config", "name", "L\xc3\xa4ne 1",
-         "Line \"2\"\xff", true},
+        // Project text is ISO 8859-1: "Presse S\xfcd" and "Presse S\xe4d" stay apart.
+        {DifferenceGroup::Module, DifferenceKind::Changed, "RIO Config", "name",
+         "Presse S\xfc"
+         "d",
+         "Presse S\xe4"
+         "d\x7f\"2\"\xff",
+         true},
         {DifferenceGroup::Racks, DifferenceKind::Added, "Rack 05", "", "", ""},
         {DifferenceGroup::Racks, DifferenceKind::Removed, "Rack 02", "partial rack", "I/O Grp 0->3",
          ""},
@@ -304,8 +309,8 @@ TEST(DifferenceReport, JsonHoldsTheSameListWithNullForTheMissingSide) {
     "kind": "changed",
     "item": "RIO Config",
     "field": "name",
-    "old": "L\u00e4ne 1",
-    "new": "Line \"2\"\ufffd"
+    "old": "Presse S\u00fcd",
+    "new": "Presse S\u00e4d\u007f\"2\"\u00ff"
   },
   {
     "group": "racks",

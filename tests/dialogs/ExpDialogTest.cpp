@@ -33,6 +33,32 @@ TEST(ExpDialog, OpensWithTheRememberedFileAndTheModulesName) {
     EXPECT_EQ(Control<QPushButton>(&dialog, "Browse")->text(), "...");
 }
 
+// The base tag and the prefix are project text (ISO 8859-1): the module's
+// name shows decoded, and a character ISO 8859-1 lacks is refused.
+TEST(ExpDialog, AliasTextsAreLatin1) {
+    RecordingPrompter prompter;
+    ExpDialog dialog(MakeExpDlg("/srv/plant/TelvaAbRioAlias.csv", "S\xfc"
+                                                                  "d"),
+                     prompter, nullptr, NoFileChosen);
+    dialog.show();
+    EXPECT_EQ(Control<QLineEdit>(&dialog, "BaseTag")->text(), QString::fromUtf8("S\xc3\xbc"
+                                                                                "d"));
+    TypeInto(Control<QLineEdit>(&dialog, "AliasPrefix"), QString::fromUtf8("\xe2\x82\xac_"));
+    prompter.Script({MsgAnswer::Ok});
+    Click(&dialog, "OK");
+    EXPECT_EQ(prompter.Boxes,
+              (std::vector<RecordedBox>{{"Alias Prefix Invalid: only the characters of ISO 8859-1 "
+                                         "(Latin-1) can be stored",
+                                         "Corvane", MsgButtons::Ok, MsgIcon::Exclamation}}));
+    EXPECT_TRUE(StillOpen(dialog));
+    TypeInto(Control<QLineEdit>(&dialog, "AliasPrefix"), QString::fromUtf8("\xc3\xa9_"));
+    Click(&dialog, "OK");
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Values().AliasPrefix, "\xe9_");
+    EXPECT_EQ(dialog.Values().BaseTag, "S\xfc"
+                                       "d");
+}
+
 TEST(ExpDialog, TheBrowseButtonStartsFromTheNameAndTakesTheChosenPath) {
     RecordingPrompter prompter;
     QString startedWith;

@@ -44,28 +44,53 @@ TEST(TelvaAbRioCfgDialog, HandsBackWhatWasEntered) {
     EXPECT_TRUE(dialog.Values().LedDebugMode);
 }
 
-TEST(TelvaAbRioCfgDialog, ANameTooLongForTheFieldIsRefused) {
+// The name is ISO 8859-1, a byte per character, as the module holds it:
+// shown decoded, stored as typed, 31 characters whatever they are.
+TEST(TelvaAbRioCfgDialog, TheNameIsLatin1BothWays) {
     RecordingPrompter prompter;
-    TelvaAbRioCfgDialog dialog(CTelvaAbRioCfgDlg{"", 0, false, false}, prompter);
+    TelvaAbRioCfgDialog dialog(CTelvaAbRioCfgDlg{"Presse S\xfc"
+                                                 "d",
+                                                 0, false, false},
+                               prompter);
     dialog.show();
-    // 20 characters, 40 bytes: more than the module's name field holds.
-    TypeInto(Control<QLineEdit>(&dialog, "Name"), QString(20, QChar(0x00E9)));
-    prompter.Script({MsgAnswer::Ok});
+    auto* name = Control<QLineEdit>(&dialog, "Name");
+    EXPECT_EQ(name->text(), QString::fromUtf8("Presse S\xc3\xbc"
+                                              "d"));
+    TypeInto(name, QString(31, QChar(0x00E9)));
     Click(&dialog, "OK");
-    ASSERT_EQ(prompter.Boxes.size(), 1u);
-    EXPECT_EQ(prompter.Boxes[0], (RecordedBox{"Please enter no more than 31 characters.", "Corvane",
-                                              MsgButtons::Ok, MsgIcon::Exclamation}));
-    EXPECT_TRUE(StillOpen(dialog));
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(prompter.Boxes.empty());
+    EXPECT_EQ(dialog.Values().Name, std::string(31, '\xe9'));
 }
 
-TEST(TelvaAbRioCfgDialog, QuotesAndSemicolonsCannotBeTyped) {
-    // The project file would not read such a name back.
+TEST(TelvaAbRioCfgDialog, ACharacterLatin1LacksIsRefusedInTheField) {
+    RecordingPrompter prompter;
+    TelvaAbRioCfgDialog dialog(CTelvaAbRioCfgDlg{"Line3", 0, false, false}, prompter);
+    dialog.show();
+    TypeInto(Control<QLineEdit>(&dialog, "Name"), QString::fromUtf8("Pre\xc5\x9b"
+                                                                    "a \xe2\x82\xac"));
+    prompter.Script({MsgAnswer::Ok});
+    Click(&dialog, "OK");
+    EXPECT_EQ(prompter.Boxes,
+              (std::vector<RecordedBox>{{"TelvaName Invalid: only the characters of ISO 8859-1 "
+                                         "(Latin-1) can be stored",
+                                         "Corvane", MsgButtons::Ok, MsgIcon::Exclamation}}));
+    EXPECT_TRUE(StillOpen(dialog));
+    EXPECT_EQ(dialog.Values().Name, "Line3");
+}
+
+TEST(TelvaAbRioCfgDialog, OnlyQuotesCannotBeTyped) {
+    // The project file would not read a quote back; blanks, commas and ";"
+    // are a name's own.
     RecordingPrompter prompter;
     TelvaAbRioCfgDialog dialog(CTelvaAbRioCfgDlg{"", 0, false, false}, prompter);
     dialog.show();
     auto* name = Control<QLineEdit>(&dialog, "Name");
-    TypeInto(name, "Line \"4\"; east");
-    EXPECT_EQ(name->text(), "Line 4 east");
+    TypeInto(name, "Line \"4\"; east, 2");
+    EXPECT_EQ(name->text(), "Line 4; east, 2");
+    Click(&dialog, "OK");
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Values().Name, "Line 4; east, 2");
 }
 
 TEST(TelvaAbRioCfgDialog, CancelHandsNothingBack) {

@@ -68,6 +68,21 @@ TEST_F(IoReportTest, CsvCellsAreQuotedAsNeededAndNeverAFormula) {
     }
 }
 
+// The page is UTF-8; the project's name is ISO 8859-1, each byte its own
+// character, and a control character in it is shown, not passed on.
+TEST_F(IoReportTest, HtmlDecodesTheProjectsTextAndShowsControls) {
+    std::strcpy(Model->Cfg.TelvaName, "Presse S\xfc"
+                                      "d\x1b[2J");
+    Prompter.Script({MsgAnswer::Ok});
+    const std::string html = IoReportHtml(
+        BuildIoReport(*Model, AliasNaming{"RIO_", "Plant1"}, Folder.Path(), *Tpl, Prompter));
+    EXPECT_NE(html.find("<title>I/O Report - Presse S\xc3\xbc"
+                        "d\\x1b[2J</title>\n"),
+              std::string::npos)
+        << html.substr(0, 200);
+    EXPECT_EQ(html.find('\x1b'), std::string::npos);
+}
+
 TEST_F(IoReportTest, HtmlIsOnePageWithEveryTextEscaped) {
     Prompter.Script({MsgAnswer::Ok});
     const std::string html = IoReportHtml(

@@ -66,6 +66,18 @@ TEST(ModuleConnectionTest, CheckModuleConnectsAndReadsTheIdentity) {
     EXPECT_EQ(sim.Lines(), std::vector<std::string>{"0x0101 ReadModuleInfo"});
 }
 
+// The system would connect 0.0.0.0 to this machine, where another program
+// may listen; it is refused as an address not configured, before any socket.
+TEST(ModuleConnectionTest, AddressZeroIsRefusedAsUnconfigured) {
+    for (const ModuleTypeSetting& setting : {ScannerModuleSetting, AdapterModuleSetting}) {
+        ModuleConnection connection(setting);
+        EXPECT_EQ(connection.CheckModule(0),
+                  "Unable to Connect to TELVA Module (Check IP Configuration)");
+        EXPECT_EQ(connection.ConnectedAddress(), 0u);
+        EXPECT_EQ(connection.Info().ModuleType, 0u);
+    }
+}
+
 TEST(ModuleConnectionTest, CheckModuleOnTheConnectedAddressOnlyReadsTheIdentity) {
     SimRunner sim("127.0.0.3", WithFaults({}));
     ModuleConnection connection(ScannerModuleSetting);
@@ -356,9 +368,11 @@ TEST(ModuleConnectionTest, AReplyShorterThanItsRecordIsRefused) {
         {104, CmdReadModuleInfo, 12, "ReadModuleInfo: Reply of 12 Bytes Too Short (Expected 60)"},
         {105, CmdReadModuleInfo, 59, "ReadModuleInfo: Reply of 59 Bytes Too Short (Expected 60)"},
         {106, CmdReadHeardDrops, 12, "ReadHeardDrops: Reply of 12 Bytes Too Short (Expected 266)"},
-        {107, CmdReadHeardDrops, 265, "ReadHeardDrops: Reply of 265 Bytes Too Short (Expected 266)"},
+        {107, CmdReadHeardDrops, 265,
+         "ReadHeardDrops: Reply of 265 Bytes Too Short (Expected 266)"},
         {108, CmdReadGlobalDiag, 12, "ReadGlobalDiag: Reply of 12 Bytes Too Short (Expected 324)"},
-        {109, CmdReadGlobalDiag, 100, "ReadGlobalDiag: Reply of 100 Bytes Too Short (Expected 324)"},
+        {109, CmdReadGlobalDiag, 100,
+         "ReadGlobalDiag: Reply of 100 Bytes Too Short (Expected 324)"},
     };
     for (const Case& c : cases) {
         // The short reply's payload is all 0xEE, so a record taken from it would show.

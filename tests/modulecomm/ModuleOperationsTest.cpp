@@ -200,6 +200,20 @@ TEST_F(ModuleOperationsTest, IpCheckWithoutAModuleClearsTheDisplayNameAndGenerat
     EXPECT_STREQ(model->Cfg.TelvaName, "");
 }
 
+// The setting's first value, 0.0.0.0, is an address never configured: the
+// download says so with the identity check's own text and sends nothing.
+TEST_F(ModuleOperationsTest, ADownloadToAddressZeroAsksToCheckTheConfiguration) {
+    LoadProject(UnmappedProject, true);
+    app.TelvaIp = 0;
+    prompter.Script({MsgAnswer::Ok});
+    auto context = Context();
+    DownloadConfiguration(context);
+    EXPECT_EQ(prompter.Boxes,
+              std::vector<RecordedBox>{StopBox(
+                  "Unable to Connect to TELVA Module (Check IP Configuration)", "TELVA-IP Check")});
+    EXPECT_EQ(connection.ConnectedAddress(), 0u);
+}
+
 TEST_F(ModuleOperationsTest, AFullModuleNameIsCutToTheProjectsNameField) {
     SimRunner sim("127.0.0.53", Module({}, std::string(32, 'M')));
     app.TelvaIp = Loopback(53);

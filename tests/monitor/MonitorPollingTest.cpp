@@ -207,7 +207,7 @@ struct StartCase {
 TEST(MonitorStart, CommandLinesThatAreNoAddressEndTheProgram) {
     const RecordedBox invalid{"Invalid Command Line IP Address", "TELVA IP Check", MsgButtons::Ok,
                               MsgIcon::None};
-    for (const char* commandLine : {"", "telva-adapter", "255.255.255.255", "0.0.0.0"}) {
+    for (const char* commandLine : {"", "telva-adapter", "255.255.255.255"}) {
         ModuleConnection connection(AdapterModuleSetting);
         RecordingPrompter prompter;
         prompter.Script({MsgAnswer::Ok});
@@ -216,6 +216,20 @@ TEST(MonitorStart, CommandLinesThatAreNoAddressEndTheProgram) {
         EXPECT_EQ(prompter.Boxes, std::vector<RecordedBox>{invalid}) << commandLine;
         EXPECT_EQ(connection.ConnectedAddress(), 0u);
     }
+}
+
+// 0.0.0.0 reads as an address but names no module: the identity check says
+// so with its text for an address not configured, and connects nowhere.
+TEST(MonitorStart, AddressZeroIsAnAddressNotConfigured) {
+    ModuleConnection connection(AdapterModuleSetting);
+    RecordingPrompter prompter;
+    prompter.Script({MsgAnswer::Ok});
+    MonitoredModule module;
+    EXPECT_FALSE(StartMonitoring("0.0.0.0", connection, prompter, module));
+    EXPECT_EQ(prompter.Boxes, (std::vector<RecordedBox>{
+                                  {"Unable to Connect to TELVA Module (Check IP Configuration)",
+                                   "TELVA IP Check", MsgButtons::Ok, MsgIcon::Stop}}));
+    EXPECT_EQ(connection.ConnectedAddress(), 0u);
 }
 
 TEST(MonitorStart, ScannerFirmwareIsRefused) {

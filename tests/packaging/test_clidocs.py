@@ -48,6 +48,8 @@ HELP = {
           --set TEXT ...              a value, again and again
           --multi TEXT                first line
                                       second line
+
+        Exit status: 0 no difference, 3 could not compare.
         """,
     "group": """\
         Commands of a group
@@ -189,6 +191,12 @@ class ManPage(FakeProgram):
                       "fake group list [OPTIONS]"]:
             self.assertIn('.SS "' + usage.replace("-", "\\-") + '"\n', page)
         self.assertNotIn("Print this help message", page)
+
+    def test_text_after_the_lists_is_a_paragraph_of_its_command(self):
+        page = self.page()
+        self.assertIn("\\-\\-multi", page)
+        self.assertIn("first line second line\n.PP\nExit status: 0 no difference, 3 could not "
+                      "compare.\n.SS", page)
 
     @unittest.skipUnless(shutil.which("groff"), "groff is not installed")
     def test_page_formats_without_warnings(self):

@@ -1,6 +1,6 @@
 // Verify after download, backup before overwrite, comparison with the
 // module and scan-and-compare against telva-sim, each test on its own
-// address (127.0.15.2 .. 127.0.15.29). The module's command log shows that
+// address (127.0.15.2 .. 127.0.15.29, 127.0.25.7). The module's command log shows that
 // what only asks sends no editing command.
 #include "Addressing.h"
 #include "BlockMapping.h"
@@ -326,6 +326,40 @@ TEST_F(Safeguards, AFailedBackupDownloadsNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
+// A module whose stored name holds a double quote cannot be backed up, and
+// nothing in the project can change that: the user is asked whether to
+// download without a backup this time (127.0.25.7).
+TEST_F(Safeguards, ABackupNoFileCanHoldAsksToDownloadWithoutOne) {
+    SimOptions options = Module();
+    options.Name = "Press \"4\"";
+    SimRunner sim("127.0.25.7", options);
+    Load(PressFour);
+    std::memset(model->Cfg.TelvaName, 0, sizeof model->Cfg.TelvaName);
+    app.TelvaIp = 0x7F001907u;
+    auto context = Context();
+    DownloadConfiguration(context); // the configuration takes the module's name
+    ASSERT_TRUE(prompter.Boxes.empty());
+    sim.ClearLines();
+    std::strcpy(model->Cfg.TelvaName, "Press 5");
+    app.BackupFolder = folder.Path();
+    const RecordedBox question{
+        "The configuration stored in the module cannot be saved as a backup: TelvaName 'Press "
+        "\"4\"' Invalid (no '\"' or line break).\nDownload without a backup this time?",
+        "Backup Before Overwrite", MsgButtons::YesNo, MsgIcon::Warning};
+
+    prompter.Script({MsgAnswer::No});
+    DownloadConfiguration(context);
+    EXPECT_EQ(prompter.Boxes, std::vector<RecordedBox>{question});
+    EXPECT_FALSE(HasEditingCommand(sim.Lines()));
+
+    prompter.Boxes.clear();
+    prompter.Script({MsgAnswer::Yes});
+    DownloadConfiguration(context);
+    EXPECT_EQ(prompter.Boxes, std::vector<RecordedBox>{question});
+    EXPECT_TRUE(HasEditingCommand(sim.Lines()));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+}
+
 // The auto-configuration's download replaces the module's configuration
 // too: the backup comes before it, after the scan.
 TEST_F(Safeguards, AutoConfigureBacksUpBeforeItsDownload) {
@@ -392,8 +426,12 @@ TEST_F(Safeguards, CompareWithTheModuleChangesNeitherProjectNorModule) {
     auto context = Context();
     EXPECT_TRUE(CompareWithModule(context, *moduleSide, list));
 
+    // A project without a name takes the module's, as its download would:
+    // that is a note, not a difference.
+    EXPECT_EQ(UnnamedProjectNote(*model, *moduleSide),
+              "The project has no name; the module's 'Press 4' counts as its name, as a download "
+              "of the project names it after the module.");
     EXPECT_EQ(DifferencesText(list, ModuleWords),
-              "RIO Config: name '' -> 'Press 4'\n"
               "RIO Config: baud 57k -> 115k\n"
               "R01_G2_S0: configuration word 2 0x00ff -> 0x0005\n"
               "R01_G2_S0: parameter 'Channel 2' 'Disabled' -> 'Enabled'\n"

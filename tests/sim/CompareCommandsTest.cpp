@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <dirent.h>
 #include <regex>
 #include <unistd.h>
@@ -137,14 +138,15 @@ TEST_F(CliCompare, CompareListsWhatTheModuleHoldsOtherwiseAndChangesNothing) {
     EXPECT_EQ(Names(lines, end), expected);
 }
 
+// Could not compare is told apart from different: exit status 3.
 TEST_F(CliCompare, CompareWithoutAModuleFails) {
     CliResult r = RunCli({"compare", Press9, "--ip", "127.0.15.31"});
-    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Exit, 3);
     EXPECT_EQ(r.Out, "");
     EXPECT_EQ(r.Err, "TELVA-IP Check: TCP Connect Error=Connection refused (10061)\n");
     r = RunCli({"compare", Press9, "--ip", "127.0.15"});
     EXPECT_EQ(r.Exit, 2);
-    EXPECT_EQ(r.Err, "compare: --ip: '127.0.15' is not an IPv4 address (A.B.C.D)\n");
+    EXPECT_EQ(r.Err, "corvane-cli: compare: --ip: '127.0.15' is not an IPv4 address (A.B.C.D)\n");
 }
 
 TEST_F(CliCompare, ScanRunsTheAutoScanOnlyAndListsTheRacksHeard) {
@@ -180,7 +182,7 @@ TEST_F(CliCompare, AFailedScanSaysWhy) {
     SimProcess sim({"--bind", "127.0.15.33", "--scan-polls", "1", "--fault", "scan-fail"});
     ASSERT_TRUE(sim.Listening());
     CliResult r = RunCli({"scan", Press9, "--ip", "127.0.15.33"});
-    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Exit, 3);
     EXPECT_EQ(r.Out, "");
     EXPECT_EQ(r.Err,
               "AutoScan: poll 1 of 200\nRIO Master AutoScan: TELVA-AB Error Executing AutoScan\n");
@@ -232,11 +234,9 @@ TEST_F(CliCompare, DownloadAndAutoconfigureBackUpTheModuleFirst) {
     const std::string out = Folder + "/scanned.TelvaAbRioScan";
     r = RunCli({"autoconfigure", "--ip", "127.0.15.36", "-o", out, "--yes", "--backup", Folder});
     EXPECT_EQ(r.Exit, 0);
-    const std::string question = "AutoConfigure: The RIO configuration stored in the module at "
-                                 "127.0.15.36 will be replaced by the network its auto-scan "
-                                 "finds.\nAre you sure?\nAutoScan: poll 1 of 200\n";
-    ASSERT_EQ(r.Err.substr(0, question.size()), question);
-    const std::string rest = r.Err.substr(question.size());
+    const std::string polls = "AutoScan: poll 1 of 200\n";
+    ASSERT_EQ(r.Err.substr(0, polls.size()), polls);
+    const std::string rest = r.Err.substr(polls.size());
     ASSERT_TRUE(std::regex_match(rest, match, saved)) << rest;
     EXPECT_EQ(ReadFile(Folder + "/" + match[1].str()), ReadFile(Press9));
 }
@@ -255,6 +255,61 @@ TEST_F(CliCompare, ABackupThatFailsDownloadsNothing) {
 
     r = RunCli({"download", Press9, "--ip", "127.0.15.37", "--backup", Folder + "/none"});
     EXPECT_EQ(r.Exit, 2);
-    EXPECT_EQ(r.Err, "--backup: Directory does not exist: " + Folder +
-                         "/none\nRun with --help for more information.\n");
+    EXPECT_EQ(r.Err, "corvane-cli: download: --backup: Directory does not exist: " + Folder +
+                         "/none\nRun 'corvane-cli download --help' for more information.\n");
+}
+
+// An unnamed project goes to the module under the module's own name, and
+// the download says so; comparing the same file afterwards counts the names
+// as equal and says why, instead of listing a difference (127.0.25.5).
+TEST_F(CliCompare, AnUnnamedProjectTakesTheModulesNameAndComparesEqual) {
+    SimProcess sim({"--bind", "127.0.25.5", "--name", "Sim One"});
+    ASSERT_TRUE(sim.Listening());
+    const std::string unnamed = Folder + "/unnamed.TelvaAbRioScan";
+    WriteFile(unnamed, Replaced(ReadFile(Press9), "TelvaName, \"Press 9\"\r\n", ""));
+    CliResult r = RunCli({"download", unnamed, "--ip", "127.0.25.5"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Err, "Download Configuration: the unnamed project is stored in the module as "
+                     "'Sim One', the module's name\n");
+
+    r = RunCli({"compare", unnamed, "--ip", "127.0.25.5"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, "Compare with Module: The project has no name; the module's 'Sim One' counts "
+                     "as its name, as a download of the project names it after the module.\n");
+
+    // A project with a name of its own is compared as it is.
+    r = RunCli({"compare", Press9, "--ip", "127.0.25.5"});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Out, "RIO Config: name 'Press 9' -> 'Sim One'\n");
+    EXPECT_EQ(r.Err, "");
+}
+
+// A module whose stored name holds a double quote can never be backed up:
+// the refusal says why and how to download without a backup; --yes does not
+// answer it (127.0.25.6).
+TEST_F(CliCompare, ABackupOfAConfigurationNoFileCanHoldIsRefusedWithTheWayOut) {
+    SimProcess sim({"--bind", "127.0.25.6", "--name", "Press \"4\""});
+    ASSERT_TRUE(sim.Listening());
+    const std::string unnamed = Folder + "/unnamed.TelvaAbRioScan";
+    WriteFile(unnamed, Replaced(ReadFile(Press9), "TelvaName, \"Press 9\"\r\n", ""));
+    // The module's configuration takes the module's name.
+    CliResult r = RunCli({"download", unnamed, "--ip", "127.0.25.6"});
+    ASSERT_EQ(r.Exit, 0) << r.Err;
+    ::unlink(unnamed.c_str());
+
+    r = RunCli({"download", Press9, "--ip", "127.0.25.6", "--backup", Folder, "--yes"});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Err, "Backup Before Overwrite: The configuration stored in the module cannot be "
+                     "saved as a backup: TelvaName 'Press \"4\"' Invalid (no '\"' or line "
+                     "break).\nNothing was downloaded; drop --backup to download without a "
+                     "backup.\n");
+    EXPECT_TRUE(FilesIn(Folder).empty());
+
+    r = RunCli({"download", Press9, "--ip", "127.0.25.6"});
+    EXPECT_EQ(r.Exit, 0);
+    sim.Stop();
+    // Start Edits of the first and the last download only.
+    const std::vector<std::string> names = Names(sim.Lines());
+    EXPECT_EQ(std::count(names.begin(), names.end(), "0x0123 StartEdits"), 2);
 }

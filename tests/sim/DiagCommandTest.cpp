@@ -1,8 +1,10 @@
 // corvane-cli diag against the telva-sim program playing an adapter, its
-// record staged by scenarios (127.0.17.20 .. 127.0.17.29): one reading as
+// record staged by scenarios (127.0.17.20 .. 127.0.17.29, 127.0.25.3): one reading as
 // text and JSON, the refusals, and --watch with its log until Ctrl+C.
 #include "AdapterDiagLog.h"
+#include "BrmAppCmd.h"
 #include "CliRun.h"
+#include "ScriptedPeer.h"
 #include "SimProcess.h"
 #include "support/TempFolder.h"
 
@@ -96,7 +98,7 @@ class BackgroundCli {
 const char* const Staged = "at 0 s rack 0o12 ok\n"
                            "at 0 s rack 0o02 group 4 ok\n"
                            "at 0 s counter Tx = 7\n"
-                           "at 0 s counter PrtclMsk = 0x00a5\n"
+                           "at 0 s counter PrtclMsk = 165\n" // 0x00a5
                            "at 0 s bt 0o02 group 1 slot 0 btr ok\n";
 
 const char* const StagedText = "Tx       :      7\n"
@@ -172,13 +174,10 @@ TEST(Diag, RefusesWhatTessickRefuses) {
          "TELVA IP Check: TCP Connect Error=Connection refused (10061)\n"},
         {{"diag", "--ip", "127.0.17"},
          2,
-         "diag: --ip: '127.0.17' is not an IPv4 address (A.B.C.D)\n"},
-        {{"diag", "--ip", "0.0.0.0"},
-         2,
-         "diag: --ip: '0.0.0.0' is not an IPv4 address (A.B.C.D)\n"},
+         "corvane-cli: diag: --ip: '127.0.17' is not an IPv4 address (A.B.C.D)\n"},
         {{"diag", "--ip", "127.0.17.22", "--csv", "-"},
          2,
-         "diag: --csv: the log is a file of its own; name one\n"},
+         "corvane-cli: diag: --csv: the log is a file of its own; name one\n"},
         {{"diag", "--ip", "127.0.17.22", "--csv", folder.Path()},
          1,
          "Log to CSV: Unable to open '" + folder.Path() + "': Is a directory\n"},
@@ -241,6 +240,38 @@ TEST(Diag, WatchPrintsEachChangeWithItsTimeUntilInterrupted) {
     }
     EXPECT_NE(rows[1].find(",none,,,"), std::string::npos) << rows[1];
     EXPECT_EQ(rows[2].substr(rows[2].find(',')).substr(0, 12), ",0,0,0,3,0,0");
+}
+
+// A read that timed out (3 s) leaves the watch behind its seconds; it reads
+// again a second after that read began, never several times in a row to
+// catch up (127.0.25.3).
+TEST(Diag, WatchReadsAtMostOnceASecondAfterATimeout) {
+    std::vector<std::uint8_t> info(ModuleInfoBytes, 0);
+    info[12] = 26; // an adapter
+    const std::vector<std::uint8_t> reading =
+        ReplyBytes(ReplyBytesGlobalDiag, 0, std::vector<std::uint8_t>(GlobalDiagBytes));
+    std::vector<std::vector<ScriptedPiece>> replies = {
+        {{ReplyBytes(ReplyBytesModuleInfo, 0, info)}}, {}, // never answered: the read times out
+    };
+    for (int i = 0; i < 4; ++i) {
+        replies.push_back({{reading}});
+    }
+    ScriptedPeer adapter("127.0.25.3", replies);
+    TempFolder folder;
+    BackgroundCli cli({"diag", "--ip", "127.0.25.3", "--watch"}, folder.Path());
+    std::vector<std::chrono::steady_clock::time_point> times;
+    for (int i = 0; i < 200 && times.size() < 5; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        times = adapter.RequestTimes();
+    }
+    EXPECT_EQ(cli.Signal(SIGTERM), 0);
+    ASSERT_EQ(times.size(), 5u);
+    // The readings after the identity; the slack is for the way between the two.
+    // The one after the timeout is three seconds after the first.
+    for (std::size_t i = 2; i < times.size(); ++i) {
+        EXPECT_GE(times[i] - times[i - 1], std::chrono::milliseconds(950)) << "reading " << i;
+    }
+    EXPECT_EQ(cli.Err(), "Global Diag Read Error: TELVA Command Timeout\n");
 }
 
 TEST(Diag, WatchEndsWhenTheModuleGoes) {

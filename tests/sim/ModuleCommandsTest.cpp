@@ -1,6 +1,7 @@
 // corvane-cli info, download, upload and autoconfigure against the
 // telva-sim program (127.0.3.1 .. 127.0.3.20, 127.0.11.30 .. 127.0.11.39,
-// 127.0.111.3 .. 127.0.111.9 and 127.0.22.50 .. 127.0.22.59).
+// 127.0.111.3 .. 127.0.111.9, 127.0.22.50 .. 127.0.22.59 and 127.0.25.2 ..
+// 127.0.25.19).
 #include "CliRun.h"
 #include "SimProcess.h"
 
@@ -67,7 +68,7 @@ TEST_F(CliModule, NoModuleAndABadAddress) {
     EXPECT_EQ(r.Err, "TELVA-IP Check: TCP Connect Error=Connection refused (10061)\n");
     r = RunCli({"upload", "--ip", "127.0.3", "-o", Out});
     EXPECT_EQ(r.Exit, 2);
-    EXPECT_EQ(r.Err, "upload: --ip: '127.0.3' is not an IPv4 address (A.B.C.D)\n");
+    EXPECT_EQ(r.Err, "corvane-cli: upload: --ip: '127.0.3' is not an IPv4 address (A.B.C.D)\n");
     EXPECT_FALSE(OutExists());
 }
 
@@ -108,7 +109,8 @@ TEST_F(CliModule, AutoconfigureShowsTheScanAndSavesTheMappedNetwork) {
     ASSERT_TRUE(sim.Listening());
     CliResult r = RunCli({"autoconfigure", "--ip", "127.0.3.7", "-o", Out, "--yes"});
     EXPECT_EQ(r.Exit, 0);
-    EXPECT_EQ(r.Err, Question("127.0.3.7") + "AutoScan: poll 1 of 200\nAutoScan: poll 2 of 200\n");
+    // --yes has answered the question: it is not shown.
+    EXPECT_EQ(r.Err, "AutoScan: poll 1 of 200\nAutoScan: poll 2 of 200\n");
     const std::string project = ReadFile(Out);
     EXPECT_NE(project.find("Rack, 0o01, 0, 7\r\nRack, 0o02, 0, 3\r\nRack, 0o02, 6, 7\r\n"),
               std::string::npos)
@@ -125,10 +127,23 @@ TEST_F(CliModule, AFailedAutoconfigureWritesNoFile) {
     ASSERT_TRUE(sim.Listening());
     CliResult r = RunCli({"--yes", "autoconfigure", "--ip", "127.0.3.8", "-o", Out});
     EXPECT_EQ(r.Exit, 1);
-    EXPECT_EQ(r.Err, Question("127.0.3.8") +
-                         "AutoScan: poll 1 of 200\nRIO Master AutoScan: TELVA-AB Error Executing "
-                         "AutoScan\n");
+    EXPECT_EQ(r.Err, "AutoScan: poll 1 of 200\nRIO Master AutoScan: TELVA-AB Error Executing "
+                     "AutoScan\n");
     EXPECT_FALSE(OutExists());
+}
+
+// --quiet leaves out the auto-scan's progress, and nothing else.
+TEST_F(CliModule, QuietLeavesOutThePollLines) {
+    SimProcess sim({"--bind", "127.0.25.2", "--network", NETWORK_PROJECT, "--scan-polls", "2"});
+    ASSERT_TRUE(sim.Listening());
+    CliResult r = RunCli({"autoconfigure", "--ip", "127.0.25.2", "-o", Out, "--yes", "--quiet"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Err, "");
+    EXPECT_TRUE(OutExists());
+    r = RunCli({"--quiet", "scan", Out, "--ip", "127.0.25.2"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, "");
 }
 
 // Without --yes the module is not even asked who it is.
@@ -138,7 +153,8 @@ TEST_F(CliModule, AutoconfigureAsksBeforeTheModulesConfigurationIsReplaced) {
     CliResult r = RunCli({"autoconfigure", "--ip", "127.0.111.3", "-o", Out});
     EXPECT_EQ(r.Exit, 1);
     EXPECT_EQ(r.Out, "");
-    EXPECT_EQ(r.Err, Question("127.0.111.3"));
+    EXPECT_EQ(r.Err,
+              Question("127.0.111.3") + "AutoConfigure: answered No; add --yes to answer Yes\n");
     EXPECT_FALSE(OutExists());
     sim.Stop();
     EXPECT_TRUE(sim.Lines().empty());
@@ -188,7 +204,7 @@ TEST_F(CliModule, InfoThatCannotBeWrittenFails) {
     setup.OutputTo = "/dev/full";
     CliResult r = RunCli({"info", "--ip", "127.0.111.7"}, setup);
     EXPECT_EQ(r.Exit, 1);
-    EXPECT_EQ(r.Err, "Corvane: Unable to write to standard output: No space left on device\n");
+    EXPECT_EQ(r.Err, "corvane-cli: Unable to write to standard output: No space left on device\n");
 }
 
 TEST_F(CliModule, AnUploadTheFileCannotHoldIsRefusedAndWritesNoFile) {
@@ -215,8 +231,9 @@ TEST_F(CliModule, AnUploadTheFileCannotHoldIsRefusedAndWritesNoFile) {
     ASSERT_TRUE(sim.Listening());
     CliResult r = RunCli({"upload", "--ip", "127.0.11.30", "-o", Out});
     EXPECT_EQ(r.Exit, 1);
-    EXPECT_EQ(r.Err, "Corvane: BT Module 01 2 0 BTW Update Time '65535' Invalid (0-16383): "
-                     "correct it in the Module Properties before saving\n");
+    EXPECT_EQ(r.Err, "corvane-cli: Unable to write '" + Out +
+                         "': BT Module 01 2 0 BTW Update Time '65535' Invalid (0-16383): "
+                         "correct it in the Module Properties before saving\n");
     EXPECT_FALSE(OutExists());
     ::unlink(state.c_str());
 }
@@ -238,7 +255,8 @@ TEST_F(CliModule, AModuleWithCfgForceAndNoConfigurationWordsReachesTheModuleWith
     ASSERT_TRUE(sim.Listening());
     CliResult r = RunCli({"download", project, "--ip", "127.0.22.50"});
     EXPECT_EQ(r.Exit, 0);
-    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Err, "Download Configuration: the unnamed project is stored in the module as "
+                     "'TELVA-SIM', the module's name\n");
     sim.Stop();
 
     // The record of BtIndex 20 (rack 01, I/O group 2, slot 0), 32 bytes at 640.

@@ -115,6 +115,10 @@ TEST(SimScenario, ErrorsNameTheLine) {
          "unknown counter 'Rx' (Tx, RxGood, RxTout, RxBadCrc, RxNoise, RxAbort, PrtclErr, "
          "PrtclMsk, UpdAvg, UpdMin, UpdMax) (line 1)"},
         {"at 8 s counter RxBadCrc 3\n", "'3' is not +N or = N (N from 0 to 65535) (line 1)"},
+        {"at 0x10 s rack 0o12 ok\n", "'0x10' is not a time in whole seconds, as '5 s' (line 1)"},
+        {"at 0x10s rack 0o12 ok\n", "'0x10s' is not a time in whole seconds, as '5 s' (line 1)"},
+        {"at 8 s counter Tx = 0x10\n", "'=0x10' is not +N or = N (N from 0 to 65535) (line 1)"},
+        {"at 8 s counter Tx +0x1\n", "'+0x1' is not +N or = N (N from 0 to 65535) (line 1)"},
         {"at 8 s counter RxBadCrc +65536\n",
          "'+65536' is not +N or = N (N from 0 to 65535) (line 1)"},
         {"at 1 s rack 0o12 ok\nrepeat every 60 s\nrepeat every 30 s\n",
@@ -132,13 +136,30 @@ TEST(SimScenario, ErrorsNameTheLine) {
     }
 }
 
+// A leading zero changes nothing: "010" is ten seconds or ten counts, and
+// "08" is eight, as anyone typing a time reads them.
+TEST(SimScenario, TimesAndCountsAreDecimalWithLeadingZeros) {
+    SimScenario scenario;
+    ASSERT_EQ(ParseSimScenario("at 010 s counter Tx = 010\n"
+                               "at 08s counter RxGood +09\n"
+                               "repeat every 060 s\n",
+                               scenario),
+              "");
+    EXPECT_EQ(scenario.RepeatSeconds, 60u);
+    ASSERT_EQ(scenario.Events.size(), 2u);
+    EXPECT_EQ(scenario.Events[0].AtSecond, 10u);
+    EXPECT_EQ(scenario.Events[0].Value, 10u);
+    EXPECT_EQ(scenario.Events[1].AtSecond, 8u);
+    EXPECT_EQ(scenario.Events[1].Value, 9u);
+}
+
 TEST(SimScenario, TheExampleReadsAsWritten) {
     SimScenario scenario;
     ASSERT_EQ(ParseSimScenario("At 5 s rack 0o12 faulted   # rack 12 drops out\r\n"
                                "at 8s counter rxbadcrc +3\r\n"
                                "at 20 s BT 0o02 group 1 slot 0 BTR error\r\n"
                                "at 21 s rack 0o12 group 4 ok\r\n"
-                               "at 22 s counter PrtclMsk = 0x0004\r\n"
+                               "at 22 s counter PrtclMsk = 4\r\n"
                                "repeat every 60 s\r\n",
                                scenario),
               "");

@@ -44,6 +44,11 @@ std::vector<std::vector<std::uint8_t>> ScriptedPeer::Requests() {
     return requests_;
 }
 
+std::vector<std::chrono::steady_clock::time_point> ScriptedPeer::RequestTimes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requestTimes_;
+}
+
 namespace {
 
 // false when stopped or the client went away.
@@ -91,6 +96,7 @@ void ScriptedPeer::Serve(std::vector<std::vector<ScriptedPiece>> replies) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             requests_.push_back(request);
+            requestTimes_.push_back(std::chrono::steady_clock::now());
         }
         for (const ScriptedPiece& piece : reply) {
             std::this_thread::sleep_for(piece.PauseBefore);

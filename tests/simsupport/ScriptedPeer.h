@@ -22,6 +22,8 @@ class ScriptedPeer {
 
     // The requests as received, whole.
     std::vector<std::vector<std::uint8_t>> Requests();
+    // When each request was taken in, in the same order.
+    std::vector<std::chrono::steady_clock::time_point> RequestTimes();
 
   private:
     void Serve(std::vector<std::vector<ScriptedPiece>> replies);
@@ -31,6 +33,7 @@ class ScriptedPeer {
     int stopWrite_ = -1;
     std::mutex mutex_;
     std::vector<std::vector<std::uint8_t>> requests_;
+    std::vector<std::chrono::steady_clock::time_point> requestTimes_;
     std::thread thread_;
 };
 

@@ -1,7 +1,7 @@
 // Corvane's Communication menu: Compare with Module and Scan and Compare
 // with their differences dialog and Save Report, and the download's two
 // safeguards, Verify after Download and Backup before Overwrite, against
-// telva-sim on loopback (127.0.15.60 .. 127.0.15.89). A scripted prompter
+// telva-sim on loopback (127.0.15.60 .. 127.0.15.89, 127.0.25.8). A scripted prompter
 // answers every box; the dialogs are driven in place of the user.
 
 #include "Addressing.h"
@@ -124,6 +124,7 @@ class SafeguardsTest : public QObject {
     void backupFolderIsTypedOrChosen_data();
     void backupFolderIsTypedOrChosen();
     void backupBeforeOverwriteSavesTheModulesConfiguration();
+    void aBackupNoFileCanHoldAsksToDownloadWithoutOne();
 
   private:
     CorvaneUnderTest& C() { return *corvane_; }
@@ -457,6 +458,43 @@ void SafeguardsTest::backupBeforeOverwriteSavesTheModulesConfiguration() {
     QCOMPARE(sim.Lines().front(), std::string("0x0101 ReadModuleInfo"));
     QCOMPARE(sim.Lines()[1].substr(0, 17), std::string("0x0126 ReadRioCfg"));
     QCOMPARE(std::memcmp(sim.Module().Image.data(), &M().Cfg, sizeof(RioCfg)), 0);
+}
+
+// The module's stored name holds a quote (an unnamed project took the
+// module's name): no backup can be made, and Corvane asks whether to
+// download without one this time (127.0.25.8).
+void SafeguardsTest::aBackupNoFileCanHoldAsksToDownloadWithoutOne() {
+    SimOptions options = Scanner();
+    options.Name = "Press \"4\"";
+    SimRunner sim("127.0.25.8", options);
+    C().Frame().OnCommand(Cmd::FileNew);
+    QCOMPARE(AddRack(M(), 5, 0, 3, C().Doc().Notify()), std::string());
+    C().Frame().OnCommand(Cmd::AutoMap);
+    C().App().Module.TelvaIp = 0x7F001908u;
+    C().Frame().OnCommand(Cmd::DownloadConfig);
+    QVERIFY2(C().Prompter.Boxes.empty(), C().Prompter.Fault().c_str());
+    QTemporaryDir folder;
+    C().App().Settings.BackupBeforeOverwrite = true;
+    C().App().Settings.BackupFolder = folder.path();
+    sim.ClearLines();
+
+    const std::string question =
+        "The configuration stored in the module cannot be saved as a backup: TelvaName 'Press "
+        "\"4\"' Invalid (no '\"' or line break).\nDownload without a backup this time?";
+    C().Prompter.Script({MsgAnswer::No});
+    C().Frame().OnCommand(Cmd::DownloadConfig);
+    QCOMPARE(C().Prompter.Boxes.size(), 1u);
+    QCOMPARE(C().Prompter.Boxes[0].Text, question);
+    QCOMPARE(C().Prompter.Boxes[0].Caption, std::string("Backup Before Overwrite"));
+    QCOMPARE(C().Prompter.Boxes[0].Buttons, MsgButtons::YesNo);
+    QVERIFY(!HasEditingCommand(sim.Lines()));
+
+    C().Prompter.Boxes.clear();
+    C().Prompter.Script({MsgAnswer::Yes});
+    C().Frame().OnCommand(Cmd::DownloadConfig);
+    QCOMPARE(C().Prompter.Boxes.size(), 1u);
+    QVERIFY(HasEditingCommand(sim.Lines()));
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
 
 QTEST_MAIN(SafeguardsTest)

@@ -1,5 +1,7 @@
 #include "DialogParts.h"
 
+#include "ProjectText.h"
+
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -12,6 +14,14 @@ QString ToQt(const std::string& text) {
 
 std::string FromQt(const QString& text) {
     return text.toStdString();
+}
+
+QString ProjectToQt(const std::string& text) {
+    return QString::fromStdString(ProjectTextToUtf8(text));
+}
+
+bool ProjectFromQt(const QString& text, std::string& projectText) {
+    return ProjectTextFromUtf8(text.toStdString(), projectText);
 }
 
 QLabel* MakeLabel(const char* text, QWidget* buddy) {

@@ -15,6 +15,12 @@ class QWidget;
 QString ToQt(const std::string& text);
 std::string FromQt(const QString& text);
 
+// Project text (the module's name, alias texts) is ISO 8859-1, a character
+// per byte. False when the field holds a character ISO 8859-1 does not
+// have; the caller refuses the field with NotProjectTextMessage.
+QString ProjectToQt(const std::string& text);
+bool ProjectFromQt(const QString& text, std::string& projectText);
+
 // A label for a control, right-aligned and linked to it.
 QLabel* MakeLabel(const char* text, QWidget* buddy);
 

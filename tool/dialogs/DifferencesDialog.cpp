@@ -16,23 +16,23 @@ QString Shown(const ModelDifference& difference, const std::string& value) {
     if (value.empty() && difference.Kind != DifferenceKind::Changed) {
         return QString();
     }
-    return ToQt(difference.IsText ? "'" + value + "'" : value);
+    return ProjectToQt(difference.IsText ? "'" + value + "'" : value);
 }
 
 QString What(const ModelDifference& difference, const DifferenceWords& words) {
     if (difference.Kind == DifferenceKind::Changed) {
-        return ToQt(difference.Field);
+        return ProjectToQt(difference.Field);
     }
     std::string what(difference.Kind == DifferenceKind::Added ? words.Added : words.Removed);
     if (!difference.Field.empty()) {
         what += " " + difference.Field;
     }
-    return ToQt(what);
+    return ProjectToQt(what);
 }
 
 QTreeWidgetItem* Row(const ModelDifference& difference, const DifferenceWords& words) {
     auto* row = new QTreeWidgetItem;
-    row->setText(ItemColumn, ToQt(difference.Item));
+    row->setText(ItemColumn, ProjectToQt(difference.Item));
     row->setText(WhatColumn, What(difference, words));
     if (difference.Kind != DifferenceKind::Added) {
         row->setText(ProjectColumn, Shown(difference, difference.Old));
@@ -66,7 +66,7 @@ DifferencesDialog::DifferencesDialog(const DifferencesView& view, ReportSaver sa
                                      QWidget* parent)
     : QDialog(parent), saver_(std::move(saver)), tree_(new QTreeWidget) {
     setWindowTitle(ToQt(view.Title));
-    auto* summary = new QLabel(ToQt(view.Summary));
+    auto* summary = new QLabel(ProjectToQt(view.Summary));
     summary->setObjectName("Summary");
     summary->setWordWrap(true);
     tree_->setObjectName("Differences");

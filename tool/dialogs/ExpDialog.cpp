@@ -1,8 +1,9 @@
 #include "ExpDialog.h"
 
 #include "DialogParts.h"
-#include "QtPrompter.h"
 #include "PlatformNotices.h"
+#include "ProjectText.h"
+#include "QtPrompter.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -10,14 +11,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <tuple>
+
 namespace {
 // Typing stops at the limit, but a longer value given at the start (a long
 // remembered path) stays whole, so that OK names the problem instead of
 // silently cutting it.
-QLineEdit* MakeEdit(const char* name, const std::string& text, unsigned maxChars) {
+QLineEdit* MakeEdit(const char* name, const QString& value, unsigned maxChars) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
-    QString value = ToQt(text);
     edit->setMaxLength(std::max(static_cast<int>(maxChars), static_cast<int>(value.size())));
     edit->setText(value);
     return edit;
@@ -38,9 +40,9 @@ QString ChooseExportFile(QWidget* parent, const QString& current) {
 ExpDialog::ExpDialog(const CExpDlg& values, Prompter& prompter, QWidget* parent,
                      ExportFileChooser chooser)
     : QDialog(parent), values_(values), prompter_(prompter), chooser_(std::move(chooser)),
-      fileName_(MakeEdit("FileName", values.FileName, ExpFileNameMaxChars)),
-      prefix_(MakeEdit("AliasPrefix", values.AliasPrefix, ExpAliasPrefixMaxChars)),
-      baseTag_(MakeEdit("BaseTag", values.BaseTag, ExpBaseTagMaxChars)),
+      fileName_(MakeEdit("FileName", ToQt(values.FileName), ExpFileNameMaxChars)),
+      prefix_(MakeEdit("AliasPrefix", ProjectToQt(values.AliasPrefix), ExpAliasPrefixMaxChars)),
+      baseTag_(MakeEdit("BaseTag", ProjectToQt(values.BaseTag), ExpBaseTagMaxChars)),
       inputOnly_(new QCheckBox("&Input Only")),
       diagCounters_(new QCheckBox("&Diagnostic Counters")) {
     setWindowTitle(ExpDlgTitle);
@@ -81,8 +83,17 @@ void ExpDialog::Browse() {
 void ExpDialog::accept() {
     CExpDlg chosen;
     chosen.FileName = FromQt(fileName_->text());
-    chosen.AliasPrefix = FromQt(prefix_->text());
-    chosen.BaseTag = FromQt(baseTag_->text());
+    // The alias texts go into the alias file as project text.
+    for (auto [edit, text, field] : {std::tuple{prefix_, &chosen.AliasPrefix, "Alias Prefix"},
+                                     std::tuple{baseTag_, &chosen.BaseTag, "Base Tag"}}) {
+        if (!ProjectFromQt(edit->text(), *text)) {
+            prompter_.Ask(NotProjectTextMessage(field), ProgramName, MsgButtons::Ok,
+                          MsgIcon::Exclamation);
+            edit->setFocus();
+            edit->selectAll();
+            return;
+        }
+    }
     chosen.InputOnly = inputOnly_->isChecked();
     chosen.DiagCounters = diagCounters_->isChecked();
     ExpDlgCheck check = CheckExpDlg(chosen);

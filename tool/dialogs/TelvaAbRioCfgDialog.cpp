@@ -1,8 +1,9 @@
 #include "TelvaAbRioCfgDialog.h"
 
 #include "DialogParts.h"
-#include "QtPrompter.h"
 #include "PlatformNotices.h"
+#include "ProjectText.h"
+#include "QtPrompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,10 +23,10 @@ TelvaAbRioCfgDialog::TelvaAbRioCfgDialog(const CTelvaAbRioCfgDlg& values, Prompt
     ledDebug_->setObjectName("LedDebugMode");
 
     name_->setMaxLength(TelvaNameMaxChars);
-    // The project file quotes the name and starts a comment at ";": a name
-    // holding either would not read back as written.
-    name_->setValidator(new QRegularExpressionValidator(QRegularExpression("[^\";]*"), name_));
-    name_->setText(ToQt(values.Name));
+    // The project file quotes the name: a name holding a quote would not
+    // read back as written. Blanks, commas and ";" are a name's own.
+    name_->setValidator(new QRegularExpressionValidator(QRegularExpression("[^\"]*"), name_));
+    name_->setText(ProjectToQt(values.Name));
     for (const char* text : BaudEntryTexts) {
         baud_->addItem(text);
     }
@@ -48,7 +49,12 @@ TelvaAbRioCfgDialog::TelvaAbRioCfgDialog(const CTelvaAbRioCfgDlg& values, Prompt
 
 void TelvaAbRioCfgDialog::accept() {
     CTelvaAbRioCfgDlg chosen;
-    chosen.Name = FromQt(name_->text());
+    if (!ProjectFromQt(name_->text(), chosen.Name)) {
+        prompter_.Ask(NotProjectTextMessage("TelvaName"), ProgramName, MsgButtons::Ok,
+                      MsgIcon::Exclamation);
+        name_->setFocus();
+        return;
+    }
     chosen.Baud = BaudFromSelection(baud_->currentIndex());
     chosen.Telva2 = telva2_->isChecked();
     chosen.LedDebugMode = ledDebug_->isChecked();
