@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 inline constexpr const char* BackupCaption = "Backup Before Overwrite";
 
@@ -18,6 +19,14 @@ inline constexpr const char* BackupCaption = "Backup Before Overwrite";
 // ("TELVA" when it has none), the address, the local time to the minute.
 std::string BackupFileName(const std::string& moduleName, std::uint32_t address,
                            const std::tm& localTime);
+
+// Saves content in folder as fileName (a project file's name), or when a
+// file has that name as "-2", "-3", ... before the extension: the first name
+// no file has, created so that it never replaces one, also when backups are
+// made at the same time. "" with path set to the file written, or the
+// writer's text.
+std::string SaveBackupFile(const std::string& folder, const std::string& fileName,
+                           std::string_view content, std::string& path);
 
 // Reads the connected module's configuration and saves it in
 // app.BackupFolder, named after the configuration's module name (else the

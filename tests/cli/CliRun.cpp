@@ -1,6 +1,8 @@
 #include "CliRun.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -8,6 +10,7 @@
 #include <pty.h>
 #include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -80,23 +83,32 @@ struct Terminal {
 
 // Waits for the child, reading the terminals meanwhile so that it never
 // blocks on a full one.
-int WaitReading(pid_t pid, Terminal* out, Terminal* err) {
+int WaitReading(pid_t pid, Terminal* out, Terminal* err, int killAfterSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(killAfterSeconds);
+    const bool timed = killAfterSeconds > 0;
     int status = 0;
     for (;;) {
         if (out) {
             out->Drain();
             err->Drain();
         }
-        pid_t done = ::waitpid(pid, &status, out ? WNOHANG : 0);
+        pid_t done = ::waitpid(pid, &status, out || timed ? WNOHANG : 0);
         if (done == pid) {
             break;
         }
         if (done < 0 && errno != EINTR) {
             return -1;
         }
+        if (timed && std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            return -1;
+        }
         if (out) {
             pollfd fds[2] = {{out->Master, POLLIN, 0}, {err->Master, POLLIN, 0}};
             ::poll(fds, 2, 20);
+        } else if (timed) {
+            ::poll(nullptr, 0, 20);
         }
     }
     if (out) {
@@ -142,11 +154,30 @@ CliResult RunCli(const std::vector<std::string>& args, const CliSetup& setup) {
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
     }
-    pid_t pid = 0;
-    if (posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ) == 0) {
-        result.Exit = terminals ? WaitReading(pid, &outTerminal, &errTerminal)
-                                : WaitReading(pid, nullptr, nullptr);
+    // The limit is the child's from its start: set here for the moment of
+    // the spawn, which passes it on, with SIGXFSZ's default action.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    if (setup.FileSizeLimit != 0) {
+        rlimit limit = saved;
+        limit.rlim_cur = setup.FileSizeLimit;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
     }
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, raw[0], &actions, &attributes, raw.data(), environ);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    if (spawned == 0) {
+        result.Exit = terminals ? WaitReading(pid, &outTerminal, &errTerminal, 0)
+                                : WaitReading(pid, nullptr, nullptr, setup.KillAfterSeconds);
+    }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (terminals) {
         result.Out = outTerminal.Seen;

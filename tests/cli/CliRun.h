@@ -18,6 +18,11 @@ struct CliSetup {
     std::string Input;       // standard input's bytes
     std::string OutputTo;    // standard output goes to this file (e.g. /dev/full)
     bool OnTerminal = false; // standard output and error are terminals (pseudo-terminals)
+    // Bytes a file the program writes may hold (ulimit -f), with SIGXFSZ at
+    // its default action; 0: no limit.
+    unsigned long long FileSizeLimit = 0;
+    // The program is killed after this long (Exit -1 then); 0: waited for.
+    int KillAfterSeconds = 0;
 };
 CliResult RunCli(const std::vector<std::string>& args, const CliSetup& setup);
 
