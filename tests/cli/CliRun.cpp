@@ -120,6 +120,31 @@ int WaitReading(pid_t pid, Terminal* out, Terminal* err, int killAfterSeconds) {
 
 } // namespace
 
+int SpawnWithFileSizeLimit(pid_t& pid, char* const argv[], char* const envp[],
+                           const posix_spawn_file_actions_t* actions,
+                           unsigned long long fileSizeLimit) {
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    // The limit is the child's from its start: set here for the moment of
+    // the spawn, which passes it on.
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    if (fileSizeLimit != 0) {
+        rlimit limit = saved;
+        limit.rlim_cur = fileSizeLimit;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    const int spawned = posix_spawn(&pid, argv[0], actions, &attributes, argv, envp);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    posix_spawnattr_destroy(&attributes);
+    return spawned;
+}
+
 CliResult RunCli(const std::vector<std::string>& args) {
     return RunCli(args, CliSetup{});
 }
@@ -154,30 +179,13 @@ CliResult RunCli(const std::vector<std::string>& args, const CliSetup& setup) {
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
     }
-    // The limit is the child's from its start: set here for the moment of
-    // the spawn, which passes it on, with SIGXFSZ's default action.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGXFSZ);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    if (setup.FileSizeLimit != 0) {
-        rlimit limit = saved;
-        limit.rlim_cur = setup.FileSizeLimit;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, raw[0], &actions, &attributes, raw.data(), environ);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
+    const int spawned =
+        SpawnWithFileSizeLimit(pid, raw.data(), environ, &actions, setup.FileSizeLimit);
     if (spawned == 0) {
         result.Exit = terminals ? WaitReading(pid, &outTerminal, &errTerminal, 0)
                                 : WaitReading(pid, nullptr, nullptr, setup.KillAfterSeconds);
     }
-    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (terminals) {
         result.Out = outTerminal.Seen;

@@ -1,7 +1,9 @@
 #pragma once
 // Runs corvane-cli with arguments (no shell) and captures what it printed.
 
+#include <spawn.h>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 struct CliResult {
@@ -25,6 +27,13 @@ struct CliSetup {
     int KillAfterSeconds = 0;
 };
 CliResult RunCli(const std::vector<std::string>& args, const CliSetup& setup);
+
+// posix_spawn with SIGXFSZ at its default action and, unless fileSizeLimit
+// is 0, at most that many bytes in a file the program writes (ulimit -f).
+// 0 or the spawn's error number.
+int SpawnWithFileSizeLimit(pid_t& pid, char* const argv[], char* const envp[],
+                           const posix_spawn_file_actions_t* actions,
+                           unsigned long long fileSizeLimit);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);

@@ -19,7 +19,6 @@
 #include <regex>
 #include <spawn.h>
 #include <sstream>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -288,22 +287,9 @@ TEST(Diag, TessickOutlivesALogPastTheFileSizeLimit) {
     std::string address = "127.0.23.11";
     char* argv[] = {program.data(), address.data(), nullptr};
 
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGXFSZ);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit limit = saved;
-    limit.rlim_cur = header.size() + 100; // the header and part of the first row
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], nullptr, &attributes, argv, env.data());
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    posix_spawnattr_destroy(&attributes);
+    // The header and part of the first row.
+    const int spawned = SpawnWithFileSizeLimit(pid, argv, env.data(), nullptr, header.size() + 100);
     ASSERT_EQ(spawned, 0);
 
     // The first reading, and the log's failure, come within a second or two
