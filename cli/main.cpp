@@ -13,11 +13,14 @@
 #include "ModuleCommands.h"
 #include "Program.h"
 #include "ProjectCommands.h"
+#include "Signals.h"
 #include "TemplatesLocation.h"
 
 #include <CLI/CLI.hpp>
 
 int main(int argc, char** argv) {
+    // Past a file-size limit an output or the log fails like a full disk.
+    IgnoreFileSizeLimit();
     CliContext ctx;
     ctx.Options.TemplatesDir = LocateTemplatesFolder(ExeDirectory());
 

@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     // A module that drops the connection must show up as a send error, not
     // end the program by signal.
     IgnoreBrokenPipe();
+    // Past a file-size limit the log ends like on a full disk; monitoring goes on.
+    IgnoreFileSizeLimit();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TelvaAbRioTessick"));

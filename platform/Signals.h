@@ -8,6 +8,11 @@
 // program. For the whole run; call once at the start.
 void IgnoreBrokenPipe();
 
+// A write past the file-size limit (ulimit -f) fails with EFBIG, as on a
+// full disk, instead of ending the program. For the whole run; every
+// program calls it first thing.
+void IgnoreFileSizeLimit();
+
 // While it lives, a request to stop (Ctrl+C, SIGTERM) calls onStop instead
 // of ending the program; what was there before comes back with its end.
 // onStop runs in a signal handler: it may only set a flag or wake a loop

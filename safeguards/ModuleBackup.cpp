@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -33,20 +32,17 @@ std::string ConfigurationName(const RioConfigModel& model, const ModuleInfo& inf
     return name.empty() ? ModuleNameText(info) : name;
 }
 
-bool Exists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::symlink_status(path, error).type() !=
-           std::filesystem::file_type::not_found;
-}
+// Names tried before giving up: far more backups of one module in one
+// minute than anyone makes, and a bound where a file system answers
+// "taken" for every name.
+constexpr unsigned MaxBackupNames = 10000;
 
-// The folder's first free name: the file name itself, else with "-2", ...
-std::string FreePath(const std::string& folder, const std::string& fileName) {
-    const std::string stem = fileName.substr(0, fileName.size() - std::strlen(ProjectExtension));
-    std::string path = folder + "/" + fileName;
-    for (unsigned n = 2; Exists(path); ++n) {
-        path = folder + "/" + stem + "-" + std::to_string(n) + ProjectExtension;
+std::string NumberedPath(const std::string& folder, const std::string& fileName, unsigned n) {
+    if (n == 1) {
+        return folder + "/" + fileName;
     }
-    return path;
+    const std::string stem = fileName.substr(0, fileName.size() - std::strlen(ProjectExtension));
+    return folder + "/" + stem + "-" + std::to_string(n) + ProjectExtension;
 }
 
 const char* NothingDownloaded = "so nothing was downloaded.\n";
@@ -65,6 +61,23 @@ std::string BackupFileName(const std::string& moduleName, std::uint32_t address,
                   localTime.tm_year + 1900, localTime.tm_mon + 1, localTime.tm_mday,
                   localTime.tm_hour, localTime.tm_min);
     return name + rest + ProjectExtension;
+}
+
+std::string SaveBackupFile(const std::string& folder, const std::string& fileName,
+                           std::string_view content, std::string& path) {
+    std::string error;
+    for (unsigned n = 1; n <= MaxBackupNames; ++n) {
+        path = NumberedPath(folder, fileName, n);
+        bool taken = false;
+        error = WriteNewFile(path, content, taken);
+        if (!taken) {
+            break;
+        }
+    }
+    if (!error.empty()) {
+        path.clear();
+    }
+    return error;
 }
 
 BackupOutcome BackUpModuleConfiguration(ModuleConnection& connection, const ModuleAppState& app,
@@ -89,10 +102,11 @@ BackupOutcome BackUpModuleConfiguration(ModuleConnection& connection, const Modu
     }
     std::ostringstream text;
     WriteProjectFile(*model, text);
-    const std::string path =
-        FreePath(app.BackupFolder, BackupFileName(ConfigurationName(*model, connection.Info()),
-                                                  app.TelvaIp, ToLocalTime(now).Calendar));
-    error = WriteFileAtomically(path, text.view());
+    std::string path;
+    error = SaveBackupFile(app.BackupFolder,
+                           BackupFileName(ConfigurationName(*model, connection.Info()),
+                                          app.TelvaIp, ToLocalTime(now).Calendar),
+                           text.view(), path);
     if (!error.empty()) {
         outcome.Error = std::string("The module's configuration could not be saved as a backup, ") +
                         NothingDownloaded + error;

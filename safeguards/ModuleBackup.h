@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 inline constexpr const char* BackupCaption = "Backup Before Overwrite";
 
@@ -27,6 +28,14 @@ struct BackupOutcome {
     // a download without one replaces it. Error says so.
     bool CannotBeSaved = false;
 };
+
+// Saves content in folder as fileName (a project file's name), or when a
+// file has that name as "-2", "-3", ... before the extension: the first name
+// no file has, created so that it never replaces one, also when backups are
+// made at the same time. "" with path set to the file written, or the
+// writer's text.
+std::string SaveBackupFile(const std::string& folder, const std::string& fileName,
+                           std::string_view content, std::string& path);
 
 // Reads the connected module's configuration and saves it in
 // app.BackupFolder, named after the configuration's module name (else the

@@ -30,6 +30,9 @@ std::string LoadSimState(const std::string& path, std::vector<std::uint8_t>& ima
 }
 
 std::string SaveSimState(const std::string& path, const std::vector<std::uint8_t>& image) {
+    // A FIFO or a device put in the state file's place is refused, never
+    // opened: its open or write could wait for ever, and every client with it.
     return WriteFileAtomically(
-        path, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
+        path, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()),
+        AtomicTargets::RegularOnly);
 }

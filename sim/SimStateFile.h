@@ -11,5 +11,6 @@
 // followed): a folder, a pipe or a device.
 std::string LoadSimState(const std::string& path, std::vector<std::uint8_t>& image, bool& found);
 // Replaces path through AtomicFile, so a crash never leaves half an image
-// behind. "" or the writer's text.
+// behind; anything but a regular file (links followed) there is refused
+// and left as it is. "" or the writer's text.
 std::string SaveSimState(const std::string& path, const std::vector<std::uint8_t>& image);

@@ -27,6 +27,8 @@ void StopOnSignal() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit the state file fails like a full disk.
+    IgnoreFileSizeLimit();
     SimOptions options;
     CLI::App app{"telva-sim: simulates a TELVA AB-RIO module on TCP port 42889", "telva-sim"};
     app.set_version_flag("--version", "telva-sim " TELVA_VERSION);

@@ -2,6 +2,7 @@
 
 #include "CorvaneApp.h"
 #include "MainFrame.h"
+#include "Signals.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -9,6 +10,8 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a save fails like a full disk.
+    IgnoreFileSizeLimit();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Corvane");
     QApplication::setOrganizationName(OrganisationName);

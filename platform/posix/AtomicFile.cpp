@@ -1,4 +1,5 @@
-// Replacing a file on POSIX: a temporary file beside it, renamed over it.
+// Replacing a file on POSIX: a temporary file beside it, renamed over it;
+// a new file: the temporary file named without replacing.
 #include "AtomicFile.h"
 
 #include "FileSync.h"
@@ -33,7 +34,9 @@ constexpr int CleanupSlotCount = 16;
 CleanupSlot cleanupSlots[CleanupSlotCount];
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slots");
 
-constexpr int CleanupSignals[] = {SIGTERM, SIGINT, SIGXFSZ};
+// SIGXFSZ is not among them: every program ignores it, and a write past the
+// file-size limit is a failed write like any other.
+constexpr int CleanupSignals[] = {SIGTERM, SIGINT};
 
 extern "C" void RemoveTemporaryFilesAndDie(int signal) {
     for (CleanupSlot& slot : cleanupSlots) {
@@ -120,8 +123,12 @@ class CleanupSignalsBlocked {
 
 // ---- Paths ---------------------------------------------------------------
 
+std::string Failure(const char* what, const std::string& path, const char* reason) {
+    return std::string("Unable to ") + what + " '" + path + "': " + reason;
+}
+
 std::string Failure(const char* what, const std::string& path, int error) {
-    return std::string("Unable to ") + what + " '" + path + "': " + std::strerror(error);
+    return Failure(what, path, std::strerror(error));
 }
 
 std::string FolderOf(const std::string& path) {
@@ -235,16 +242,107 @@ void SyncFolderOf(const std::string& path) {
     SyncFolder(FolderOf(path));
 }
 
+// ---- Naming a new file without replacing one ------------------------------
+
+NewNameMethod newNameMethod = NewNameMethod::Best;
+void (*beforeNewName)(const std::string& path) = nullptr;
+
+// The file system cannot do it this way (a rename flag it does not know, no
+// links on a network share or a FAT stick): try the next way.
+bool Unsupported(int error) {
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP ||
+           error == EPERM;
+}
+
+// The last way, where neither works: the name is created exclusively and
+// the content copied into it. 0 or an errno value (EEXIST: taken).
+int CopyToNewName(const std::string& temp, const std::string& final) {
+    int in = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        return errno;
+    }
+    int out = ::open(final.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    int error = 0;
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            error = got < 0 ? errno : 0;
+            break;
+        }
+        if ((error = WriteAll(out, std::string_view(buffer, static_cast<std::size_t>(got)))) != 0) {
+            break;
+        }
+    }
+    if (error == 0 && ::fsync(out) != 0) {
+        error = errno;
+    }
+    if (::close(out) != 0 && error == 0 && errno != EINTR) {
+        error = errno;
+    }
+    ::close(in);
+    if (error != 0) {
+        ::unlink(final.c_str()); // created here a moment ago: no half a file under the name
+    }
+    return error;
+}
+
+// Gives the complete temporary file the name final unless a file has it.
+// 0 (temp is gone then) or an errno value (EEXIST: the name is taken).
+int NameWithoutReplacing(const std::string& temp, const std::string& final) {
+    const NewNameMethod method = newNameMethod;
+    if (beforeNewName != nullptr) {
+        beforeNewName(final);
+    }
+    if (method == NewNameMethod::Best) {
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, final.c_str(), RENAME_NOREPLACE) == 0) {
+            return 0;
+        }
+        if (!Unsupported(errno)) {
+            return errno;
+        }
+    }
+    if (method != NewNameMethod::ExclusiveOnly) {
+        if (::link(temp.c_str(), final.c_str()) == 0) {
+            ::unlink(temp.c_str());
+            return 0;
+        }
+        if (!Unsupported(errno)) {
+            return errno;
+        }
+    }
+    const int error = CopyToNewName(temp, final);
+    if (error == 0) {
+        ::unlink(temp.c_str());
+    }
+    return error;
+}
+
 } // namespace
+
+void SetNewNameTestHooks(NewNameMethod method, void (*beforeNaming)(const std::string& path)) {
+    newNameMethod = method;
+    beforeNewName = beforeNaming;
+}
 
 AtomicFile::~AtomicFile() {
     Discard();
 }
 
-std::string AtomicFile::Open(const std::string& target) {
+std::string AtomicFile::Open(const std::string& target, AtomicTargets targets) {
     Discard();
     target_ = target;
     writeError_ = 0;
+    createOnly_ = false;
+    nameTaken_ = false;
     if (target.empty()) {
         return Failure("open", target, ENOENT);
     }
@@ -264,8 +362,7 @@ std::string AtomicFile::Open(const std::string& target) {
         return Failure("open", target, EISDIR);
     }
     if (exists && !S_ISREG(st.st_mode)) {
-        fd_ = ::open(final_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        return fd_ < 0 ? Failure("open", target, errno) : "";
+        return OpenInPlace(S_ISFIFO(st.st_mode), targets);
     }
     // Replacing a file the user may not write would get round its
     // protection: refuse as opening it for writing would.
@@ -275,6 +372,52 @@ std::string AtomicFile::Open(const std::string& target) {
     fd_ = CreateTemporary(final_, exists ? &st : nullptr, temp_, slot_);
     if (fd_ < 0) {
         error = errno;
+        temp_.clear();
+        return Failure("open", target, error);
+    }
+    return "";
+}
+
+// Without waiting: a FIFO nobody reads would hold the program in open for
+// as long as nobody comes. Once open, writes wait for the reader as usual.
+std::string AtomicFile::OpenInPlace(bool fifo, AtomicTargets targets) {
+    if (targets == AtomicTargets::RegularOnly) {
+        return Failure("open", target_, "Not a regular file");
+    }
+    fd_ = ::open(final_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0 && errno == ENXIO && fifo) {
+        return Failure("open", target_, "No process reads from the FIFO");
+    }
+    if (fd_ < 0) {
+        return Failure("open", target_, errno);
+    }
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) {
+        ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    return "";
+}
+
+std::string AtomicFile::OpenNew(const std::string& target) {
+    Discard();
+    target_ = target;
+    final_ = target;
+    writeError_ = 0;
+    createOnly_ = true;
+    nameTaken_ = false;
+    if (target.empty()) {
+        return Failure("open", target, ENOENT);
+    }
+    // Looked at first, so that a taken name costs no temporary file; Commit
+    // still refuses a file that takes the name meanwhile.
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0) {
+        nameTaken_ = true;
+        return Failure("create", target, EEXIST);
+    }
+    fd_ = CreateTemporary(final_, nullptr, temp_, slot_);
+    if (fd_ < 0) {
+        const int error = errno;
         temp_.clear();
         return Failure("open", target, error);
     }
@@ -308,7 +451,14 @@ std::string AtomicFile::Commit() {
     if (temp_.empty()) {
         return "";
     }
-    if (::rename(temp_.c_str(), final_.c_str()) != 0) {
+    if (createOnly_) {
+        error = NameWithoutReplacing(temp_, final_);
+        if (error != 0) {
+            nameTaken_ = error == EEXIST;
+            Discard();
+            return Failure("create", target_, error);
+        }
+    } else if (::rename(temp_.c_str(), final_.c_str()) != 0) {
         error = errno;
         Discard();
         return Failure("replace", target_, error);
@@ -331,12 +481,24 @@ void AtomicFile::Discard() {
     ReleaseSlot(slot_);
 }
 
-std::string WriteFileAtomically(const std::string& path, std::string_view content) {
+std::string WriteFileAtomically(const std::string& path, std::string_view content,
+                                AtomicTargets targets) {
     AtomicFile file;
-    std::string error = file.Open(path);
+    std::string error = file.Open(path, targets);
     if (!error.empty()) {
         return error;
     }
     file.Write(content);
     return file.Commit();
+}
+
+std::string WriteNewFile(const std::string& path, std::string_view content, bool& nameTaken) {
+    AtomicFile file;
+    std::string error = file.OpenNew(path);
+    if (error.empty()) {
+        file.Write(content);
+        error = file.Commit();
+    }
+    nameTaken = file.NameTaken();
+    return error;
 }

@@ -39,6 +39,10 @@ void IgnoreBrokenPipe() {
     Ignore(SIGPIPE);
 }
 
+void IgnoreFileSizeLimit() {
+    Ignore(SIGXFSZ);
+}
+
 StopRequestHook::StopRequestHook(Handler onStop) : previous_(stopHandler.exchange(onStop)) {
     if (previous_ != nullptr) {
         return; // the outermost hook's handler is in place already

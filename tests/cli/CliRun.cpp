@@ -1,6 +1,8 @@
 #include "CliRun.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -8,6 +10,7 @@
 #include <pty.h>
 #include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -85,23 +88,32 @@ struct Terminal {
 
 // Waits for the child, reading the terminals meanwhile so that it never
 // blocks on a full one.
-int WaitReading(pid_t pid, Terminal* out, Terminal* err) {
+int WaitReading(pid_t pid, Terminal* out, Terminal* err, int killAfterSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(killAfterSeconds);
+    const bool timed = killAfterSeconds > 0;
     int status = 0;
     for (;;) {
         if (out) {
             out->Drain();
             err->Drain();
         }
-        pid_t done = ::waitpid(pid, &status, out ? WNOHANG : 0);
+        pid_t done = ::waitpid(pid, &status, out || timed ? WNOHANG : 0);
         if (done == pid) {
             break;
         }
         if (done < 0 && errno != EINTR) {
             return -1;
         }
+        if (timed && std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            return -1;
+        }
         if (out) {
             pollfd fds[2] = {{out->Master, POLLIN, 0}, {err->Master, POLLIN, 0}};
             ::poll(fds, 2, 20);
+        } else if (timed) {
+            ::poll(nullptr, 0, 20);
         }
     }
     if (out) {
@@ -112,6 +124,31 @@ int WaitReading(pid_t pid, Terminal* out, Terminal* err) {
 }
 
 } // namespace
+
+int SpawnWithFileSizeLimit(pid_t& pid, char* const argv[], char* const envp[],
+                           const posix_spawn_file_actions_t* actions,
+                           unsigned long long fileSizeLimit) {
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    // The limit is the child's from its start: set here for the moment of
+    // the spawn, which passes it on.
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    if (fileSizeLimit != 0) {
+        rlimit limit = saved;
+        limit.rlim_cur = fileSizeLimit;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    const int spawned = posix_spawn(&pid, argv[0], actions, &attributes, argv, envp);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    posix_spawnattr_destroy(&attributes);
+    return spawned;
+}
 
 CliResult RunCli(const std::vector<std::string>& args) {
     return RunCli(args, CliSetup{});
@@ -148,9 +185,11 @@ CliResult RunCli(const std::vector<std::string>& args, const CliSetup& setup) {
                                          0600);
     }
     pid_t pid = 0;
-    if (posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ) == 0) {
-        result.Exit = terminals ? WaitReading(pid, &outTerminal, &errTerminal)
-                                : WaitReading(pid, nullptr, nullptr);
+    const int spawned =
+        SpawnWithFileSizeLimit(pid, raw.data(), environ, &actions, setup.FileSizeLimit);
+    if (spawned == 0) {
+        result.Exit = terminals ? WaitReading(pid, &outTerminal, &errTerminal, 0)
+                                : WaitReading(pid, nullptr, nullptr, setup.KillAfterSeconds);
     }
     posix_spawn_file_actions_destroy(&actions);
     if (terminals) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -148,6 +149,37 @@ TEST_F(CliOutputFile, AFifoIsWrittenInPlace) {
     struct stat st = {};
     ASSERT_EQ(::lstat(Path("fifo").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Nobody reading the FIFO: refused at once, not waited on for ever.
+TEST_F(CliOutputFile, AFifoNobodyReadsIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    CliSetup setup;
+    setup.KillAfterSeconds = 20;
+    CliResult r = RunCli({"format", Small, "-o", Path("fifo")}, setup);
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Err,
+              "corvane-cli: Unable to open '" + Path("fifo") + "': No process reads from the FIFO\n");
+    struct stat st = {};
+    ASSERT_EQ(::lstat(Path("fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Past the file-size limit (ulimit -f) the output fails as on a full disk:
+// said, status 1, the old file as it was, nothing left behind.
+TEST_F(CliOutputFile, PastTheFileSizeLimitTheOldFileStays) {
+    WriteFile(Path("out"), "old");
+    CliSetup setup;
+    setup.FileSizeLimit = 100;
+    CliResult r = RunCli({"format", Small, "-o", Path("out")}, setup);
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Err, "corvane-cli: Unable to write '" + Path("out") + "': File too large\n");
+    EXPECT_EQ(ReadFile(Path("out")), "old");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"out"});
 }
 
 // A null device of our own stands in for /dev/null, which a wrong writer

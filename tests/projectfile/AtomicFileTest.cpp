@@ -1,7 +1,9 @@
 // The one writer that replaces files: whole content or none, the old file
 // intact on every failure, links written through, devices and FIFOs written
-// in place, permissions kept, refusals as opening for writing would refuse,
-// and no temporary file left behind, not even when a signal ends the program.
+// in place (a FIFO nobody reads refused at once), permissions kept, refusals
+// as opening for writing would refuse, and no temporary file left behind,
+// not even when a signal ends the program. And new files that never replace
+// one, whatever appears at their name meanwhile.
 
 #include "AtomicFile.h"
 
@@ -11,14 +13,18 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <set>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -301,12 +307,12 @@ TEST(AtomicFile, SignalsThatEndTheProgramRemoveTheTemporaryFile) {
     } cases[] = {
         {SIGTERM, Before::Default, -1, "old"},
         {SIGINT, Before::Default, -1, "old"},
-        {SIGXFSZ, Before::Default, -1, "old"},
         // A program that ignores the signal or handles it itself goes on;
         // its write is whole.
         {SIGINT, Before::Ignored, 0, "new part"},
         {SIGTERM, Before::Handled, 0, "new part"},
-        // Past the size limit with the signal ignored: a failed write.
+        // Past the size limit with the signal ignored, as every program
+        // here ignores it: a failed write.
         {SIGXFSZ, Before::Ignored, 1, "old"},
     };
     for (const Case& c : cases) {
@@ -330,6 +336,109 @@ TEST(AtomicFile, SignalsThatEndTheProgramRemoveTheTemporaryFile) {
         EXPECT_EQ(folder.Read("out.txt"), c.Content) << strsignal(c.Signal);
         EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"out.txt"}) << strsignal(c.Signal);
     }
+}
+
+// A FIFO with no reader would hold the writer in open for as long as nobody
+// comes: it is refused at once; a target that must be a regular file refuses
+// a FIFO and a device unopened.
+TEST(AtomicFile, AFifoNobodyReadsAndPlacesThatMustBeFilesAreRefusedAtOnce) {
+    TempFolder folder;
+    const std::string fifo = folder.Path() + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    folder.Write("file", "old");
+    struct Case {
+        std::string Path;
+        AtomicTargets Targets;
+        std::string Result;
+    } cases[] = {
+        {fifo, AtomicTargets::AnyFile,
+         "Unable to open '" + fifo + "': No process reads from the FIFO"},
+        {fifo, AtomicTargets::RegularOnly, "Unable to open '" + fifo + "': Not a regular file"},
+        {"/dev/null", AtomicTargets::RegularOnly, "Unable to open '/dev/null': Not a regular file"},
+        {folder.Path(), AtomicTargets::RegularOnly,
+         "Unable to open '" + folder.Path() + "': Is a directory"},
+        {folder.Path() + "/file", AtomicTargets::RegularOnly, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WriteFileAtomically(c.Path, "new", c.Targets), c.Result);
+    }
+    EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
+    EXPECT_TRUE(S_ISCHR(ModeOf("/dev/null")));
+    EXPECT_EQ(folder.Read("file"), "new");
+    EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"fifo", "file"}));
+}
+
+// ---- New files ---------------------------------------------------------------
+
+// Another program creating the name in the moment between the complete
+// temporary file and its naming.
+void IntrudeOnce(const std::string& path) {
+    SetNewNameTestHooks(NewNameMethod::Best, nullptr);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fputs("intruder", file);
+    std::fclose(file);
+}
+
+class NewNameHooks {
+  public:
+    NewNameHooks(NewNameMethod method, void (*before)(const std::string&)) {
+        SetNewNameTestHooks(method, before);
+    }
+    ~NewNameHooks() { SetNewNameTestHooks(NewNameMethod::Best, nullptr); }
+    NewNameHooks(const NewNameHooks&) = delete;
+    NewNameHooks& operator=(const NewNameHooks&) = delete;
+};
+
+TEST(AtomicFile, ANewFileNeverReplacesOne) {
+    struct Case {
+        const char* Name;
+        NewNameMethod Method;
+    } cases[] = {
+        {"rename", NewNameMethod::Best},
+        {"link", NewNameMethod::LinkOnly},
+        {"exclusive", NewNameMethod::ExclusiveOnly},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempFolder folder;
+        const std::string path = folder.Path() + "/new.txt";
+        bool taken = false;
+        {
+            NewNameHooks hooks(c.Method, nullptr);
+            EXPECT_EQ(WriteNewFile(path, "first", taken), "");
+            EXPECT_FALSE(taken);
+            // There already: refused before anything is written.
+            EXPECT_EQ(WriteNewFile(path, "second", taken),
+                      "Unable to create '" + path + "': File exists");
+            EXPECT_TRUE(taken);
+        }
+        EXPECT_EQ(folder.Read("new.txt"), "first");
+
+        // Made by another program at the worst moment: refused as well.
+        const std::string late = folder.Path() + "/late.txt";
+        {
+            NewNameHooks hooks(c.Method, IntrudeOnce);
+            EXPECT_EQ(WriteNewFile(late, "mine", taken),
+                      "Unable to create '" + late + "': File exists");
+            EXPECT_TRUE(taken);
+        }
+        EXPECT_EQ(folder.Read("late.txt"), "intruder");
+        EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"new.txt", "late.txt"}));
+    }
+}
+
+// A new file is made as any new file is: the mode of new files (umask), and
+// a dangling link at the name counts as taken, never followed.
+TEST(AtomicFile, ANewFileHasTheModeOfNewFilesAndFollowsNoLink) {
+    TempFolder folder;
+    ScopedUmask mask(027);
+    bool taken = false;
+    EXPECT_EQ(WriteNewFile(folder.Path() + "/new.txt", "content", taken), "");
+    EXPECT_EQ(ModeOf(folder.Path() + "/new.txt") & 07777, 0640u);
+    ASSERT_EQ(::symlink("nowhere", (folder.Path() + "/dangling").c_str()), 0);
+    EXPECT_NE(WriteNewFile(folder.Path() + "/dangling", "content", taken), "");
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"new.txt", "dangling"}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // address (127.0.15.2 .. 127.0.15.29, 127.0.25.7). The module's command log shows that
 // what only asks sends no editing command.
 #include "Addressing.h"
+#include "AtomicFile.h"
 #include "BlockMapping.h"
 #include "BtModTemplate.h"
 #include "DifferenceReport.h"
@@ -18,10 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -284,6 +287,57 @@ TEST_F(Safeguards, BackupsNeverReplaceOneAnother) {
                                         "Press-4_127.0.15.8_2026-12-13T0945.TelvaAbRioScan"}));
     EXPECT_EQ(folder.Read("Press-4_127.0.15.8_2026-12-13T0945.TelvaAbRioScan"), first);
     EXPECT_EQ(folder.Read("Press-4_127.0.15.8_2026-12-13T0945-2.TelvaAbRioScan"), second);
+}
+
+// Another program creating the chosen name in the moment before the backup
+// takes it.
+void CreateTheNameFirst(const std::string& path) {
+    SetNewNameTestHooks(NewNameMethod::Best, nullptr);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fputs("not a backup", file);
+    std::fclose(file);
+}
+
+// A name taken at the worst moment, and backups saved at the same time: each
+// backup gets a name of its own and no file is replaced, whichever way the
+// folder's file system lets a new name be made.
+TEST(BackupFile, NeverReplacesAFileWhateverAppearsMeanwhile) {
+    const std::string name = "Press-4_127.0.15.8_2026-12-13T0945.TelvaAbRioScan";
+    const std::string second = "Press-4_127.0.15.8_2026-12-13T0945-2.TelvaAbRioScan";
+    for (NewNameMethod method :
+         {NewNameMethod::Best, NewNameMethod::LinkOnly, NewNameMethod::ExclusiveOnly}) {
+        SCOPED_TRACE(static_cast<int>(method));
+        TempFolder folder;
+        std::string path;
+        SetNewNameTestHooks(method, CreateTheNameFirst);
+        EXPECT_EQ(SaveBackupFile(folder.Path(), name, "backup", path), "");
+        EXPECT_EQ(path, folder.Path() + "/" + second);
+        EXPECT_EQ(folder.Read(name), "not a backup");
+        EXPECT_EQ(folder.Read(second), "backup");
+
+        constexpr int Writers = 8;
+        SetNewNameTestHooks(method, nullptr);
+        std::vector<std::string> paths(Writers);
+        std::vector<std::string> errors(Writers);
+        std::vector<std::thread> writers;
+        for (int i = 0; i < Writers; ++i) {
+            writers.emplace_back([&, i] {
+                errors[i] =
+                    SaveBackupFile(folder.Path(), name, "backup " + std::to_string(i), paths[i]);
+            });
+        }
+        for (std::thread& writer : writers) {
+            writer.join();
+        }
+        SetNewNameTestHooks(NewNameMethod::Best, nullptr);
+        for (int i = 0; i < Writers; ++i) {
+            EXPECT_EQ(errors[i], "") << i;
+            EXPECT_EQ(folder.Read(std::filesystem::path(paths[i]).filename().string()),
+                      "backup " + std::to_string(i));
+        }
+        EXPECT_EQ(FilesIn(folder.Path()).size(), 2u + Writers);
+        EXPECT_EQ(folder.Read(name), "not a backup");
+    }
 }
 
 TEST_F(Safeguards, AFailedBackupDownloadsNothing) {

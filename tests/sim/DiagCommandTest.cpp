@@ -1,6 +1,7 @@
 // corvane-cli diag against the telva-sim program playing an adapter, its
-// record staged by scenarios (127.0.17.20 .. 127.0.17.29, 127.0.25.3): one reading as
-// text and JSON, the refusals, and --watch with its log until Ctrl+C.
+// record staged by scenarios (127.0.17.20 .. 127.0.17.29, 127.0.23.10,
+// 127.0.25.3): one reading as text and JSON, the refusals, and --watch with
+// its log until Ctrl+C or until the log cannot be written.
 #include "AdapterDiagLog.h"
 #include "BrmAppCmd.h"
 #include "CliRun.h"
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -273,6 +275,71 @@ TEST(Diag, WatchReadsAtMostOnceASecondAfterATimeout) {
     }
     EXPECT_EQ(cli.Err(), "Global Diag Read Error: TELVA Command Timeout\n");
 }
+
+
+// Past the file-size limit (ulimit -f) the log fails as on a full disk: the
+// part of the row written is cut off again, the watch says so and ends with
+// status 1, not by the signal (127.0.23.10).
+TEST(Diag, WatchWithALogPastTheFileSizeLimitEndsWithStatus1) {
+    TempFolder folder;
+    SimProcess sim({"--bind", "127.0.23.10", "--type", "adapter", "--steady"});
+    ASSERT_TRUE(sim.Listening()) << sim.Err();
+    const std::string csv = folder.Path() + "/watch.csv";
+    const std::string header(DiagLogHeader());
+    CliSetup setup;
+    setup.FileSizeLimit = header.size() + 100; // the header and part of the first row
+    setup.KillAfterSeconds = 30;
+    CliResult r = RunCli({"diag", "--ip", "127.0.23.10", "--watch", "--csv", csv}, setup);
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Err, "Log to CSV: Unable to write '" + csv + "': File too large\n");
+    EXPECT_EQ(r.Out.rfind("Time     : ", 0), 0u) << r.Out;
+    EXPECT_EQ(ReadAll(csv), header);
+}
+
+#ifdef TESSICK
+// Tessick logging from its start past the file-size limit: the log ends,
+// cut back to whole rows, and the program stays up, not ended by the signal
+// (127.0.23.11).
+TEST(Diag, TessickOutlivesALogPastTheFileSizeLimit) {
+    TempFolder folder;
+    SimProcess sim({"--bind", "127.0.23.11", "--type", "adapter", "--steady"});
+    ASSERT_TRUE(sim.Listening()) << sim.Err();
+    const std::string csv = folder.Path() + "/tessick.csv";
+    const std::string header(DiagLogHeader());
+    const std::string logTo = "TESSICK_LOG_CSV=" + csv;
+    std::vector<char*> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        env.push_back(*e);
+    }
+    std::string offscreen = "QT_QPA_PLATFORM=offscreen";
+    env.push_back(offscreen.data());
+    env.push_back(const_cast<char*>(logTo.c_str()));
+    env.push_back(nullptr);
+    std::string program = TESSICK;
+    std::string address = "127.0.23.11";
+    char* argv[] = {program.data(), address.data(), nullptr};
+
+    pid_t pid = -1;
+    // The header and part of the first row.
+    const int spawned = SpawnWithFileSizeLimit(pid, argv, env.data(), nullptr, header.size() + 100);
+    ASSERT_EQ(spawned, 0);
+
+    // The first reading, and the log's failure, come within a second or two
+    // of the start; the program must still be there well after.
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 120 && ended == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ended = ::waitpid(pid, &status, WNOHANG);
+    }
+    if (ended == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    EXPECT_EQ(ended, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited");
+    EXPECT_EQ(ReadAll(csv), header);
+}
+#endif
 
 TEST(Diag, WatchEndsWhenTheModuleGoes) {
     TempFolder folder;

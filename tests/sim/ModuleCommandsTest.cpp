@@ -1,7 +1,7 @@
 // corvane-cli info, download, upload and autoconfigure against the
 // telva-sim program (127.0.3.1 .. 127.0.3.20, 127.0.11.30 .. 127.0.11.39,
-// 127.0.111.3 .. 127.0.111.9, 127.0.22.50 .. 127.0.22.59 and 127.0.25.2 ..
-// 127.0.25.19).
+// 127.0.111.3 .. 127.0.111.9, 127.0.22.50 .. 127.0.22.59, 127.0.23.20 ..
+// 127.0.23.29 and 127.0.25.2 .. 127.0.25.19).
 #include "CliRun.h"
 #include "SimProcess.h"
 
@@ -16,7 +16,11 @@
 #include "support/ModelInvariants.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <set>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -82,6 +86,76 @@ TEST_F(CliModule, DownloadThenUploadGivesTheProjectBack) {
     EXPECT_EQ(r.Exit, 0);
     EXPECT_EQ(r.Err, "");
     EXPECT_EQ(ReadFile(Out), ReadFile(Press9));
+}
+
+// The state file replaced by a FIFO while the simulator runs: the stored
+// image is not written there, which is said, and every client goes on being
+// served; a blocking open would wait for a reader and hold up everyone.
+TEST_F(CliModule, AStateFileThatIsNoLongerAFileIsRefusedAndServingGoesOn) {
+    const std::string state = Folder + "/state.img";
+    SimProcess sim({"--bind", "127.0.23.20", "--state", state});
+    ASSERT_TRUE(sim.Listening());
+    ASSERT_EQ(::mkfifo(state.c_str(), 0600), 0);
+    CliResult r = RunCli({"download", Press9, "--ip", "127.0.23.20"});
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+    r = RunCli({"info", "--ip", "127.0.23.20"});
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_EQ(sim.Stop(), 0);
+    EXPECT_EQ(sim.Err(), "telva-sim: scanner module 'TELVA-SIM' listening on 127.0.23.20:42889\n"
+                         "telva-sim: Unable to open '" +
+                             state + "': Not a regular file\n");
+    struct stat st = {};
+    ASSERT_EQ(::lstat(state.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ::unlink(state.c_str());
+}
+
+// Downloads with a backup at the same time, all in one folder and most in
+// one minute: every backup said to be saved is a file of its own. (The
+// downloads themselves may fail: the module takes one edit at a time.)
+TEST_F(CliModule, BackupsAtTheSameTimeNeverReplaceOneAnother) {
+    SimProcess sim({"--bind", "127.0.23.21", "--name", "Press 9"});
+    ASSERT_TRUE(sim.Listening());
+    // A configuration to back up.
+    ASSERT_EQ(RunCli({"download", Press9, "--ip", "127.0.23.21"}).Exit, 0);
+    const std::string backups = Folder + "/backups";
+    ASSERT_EQ(::mkdir(backups.c_str(), 0755), 0);
+    constexpr int Runs = 4;
+    constexpr int DownloadsPerRun = 3;
+    std::vector<std::string> errs[Runs];
+    std::vector<std::thread> runs;
+    for (int run = 0; run < Runs; ++run) {
+        runs.emplace_back([&, run] {
+            for (int i = 0; i < DownloadsPerRun; ++i) {
+                errs[run].push_back(
+                    RunCli({"download", Press9, "--ip", "127.0.23.21", "--backup", backups}).Err);
+            }
+        });
+    }
+    for (std::thread& t : runs) {
+        t.join();
+    }
+    const std::string saved = "Backup: saved '";
+    std::vector<std::string> reported;
+    for (const auto& runErrs : errs) {
+        for (const std::string& err : runErrs) {
+            const std::size_t at = err.find(saved);
+            if (at != std::string::npos) {
+                const std::size_t from = at + saved.size();
+                reported.push_back(err.substr(from, err.find('\'', from) - from));
+            }
+        }
+    }
+    EXPECT_FALSE(reported.empty());
+    EXPECT_EQ(std::set<std::string>(reported.begin(), reported.end()).size(), reported.size());
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(backups)) {
+        files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ(files, reported);
+    std::filesystem::remove_all(backups);
 }
 
 TEST_F(CliModule, ARefusedDownloadFails) {
