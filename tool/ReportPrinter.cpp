@@ -1,5 +1,6 @@
 #include "ReportPrinter.h"
 
+#include "ProjectText.h"
 #include "ReportPages.h"
 
 #include <QFontMetricsF>
@@ -9,9 +10,9 @@
 
 namespace {
 
-// Project text is ISO 8859-1.
+// Project text (ISO 8859-1) as the HTML page shows it: controls as \xHH.
 QString Printed(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromStdString(ProjectTextForReading(text));
 }
 
 QFont PrintFont(double points, bool bold) {

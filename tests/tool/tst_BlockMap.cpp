@@ -86,6 +86,7 @@ class BlockMapTest : public QObject {
     void exportReportWritesTheReportOfTheProject();
     void printReportToPdfAndThroughThePrintDialog();
     void printedReportKeepsRowsWholeWithTheHeaderOnEveryPage();
+    void printedReportShowsProjectTextAsTheHtmlPageDoes();
     void findAddressWithTypedKeys_data();
     void findAddressWithTypedKeys();
 
@@ -600,6 +601,22 @@ void BlockMapTest::printedReportKeepsRowsWholeWithTheHeaderOnEveryPage() {
     };
     F().OnCommand(Cmd::PrintReport);
     CheckPrintedPages(printed, rows, summary);
+}
+
+// The module's name is ISO 8859-1 project text: printed as its characters,
+// a control character shown as the HTML page shows it.
+void BlockMapTest::printedReportShowsProjectTextAsTheHtmlPageDoes() {
+    OpenExample();
+    std::strcpy(M().Cfg.TelvaName, "Presse S\xFC"
+                                   "d\x01");
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("io.pdf");
+    C().Files.SaveAnswers << pdf;
+    F().OnCommand(Cmd::PrintReportPdf);
+    const QStringList pages = PdfPages(pdf);
+    QVERIFY(!pages.isEmpty());
+    QCOMPARE(pages[0].trimmed().section('\n', 0, 0).simplified(),
+             QString::fromUtf8("I/O Report - Presse S\u00FCd\\x01"));
 }
 
 void BlockMapTest::findAddressWithTypedKeys_data() {
