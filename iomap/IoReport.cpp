@@ -9,6 +9,7 @@
 #include "ProjectTemplateCheck.h"
 #include "ProjectText.h"
 #include "Prompter.h"
+#include "ReportTable.h"
 #include "TemplateFiles.h"
 #include "TemplateLoader.h"
 
@@ -177,12 +178,35 @@ std::string Html(const std::string& text) {
     return out;
 }
 
-std::string Cell(const std::string& text, const char* attributes = "") {
-    return std::string("<td") + attributes + ">" + Html(text) + "</td>";
+std::string HtmlCell(const char* tag, const ReportCell& cell) {
+    std::string open = std::string("<") + tag;
+    if (cell.Span > 1) {
+        open += " colspan=\"" + std::to_string(cell.Span) + "\"";
+    }
+    if (cell.Number) {
+        open += " class=\"num\"";
+    }
+    return open + ">" + Html(cell.Text) + "</" + tag + ">";
 }
 
-std::string NumberCell(unsigned value) {
-    return "<td class=\"num\">" + std::to_string(value) + "</td>";
+const char* RowClass(ReportRowKind kind) {
+    switch (kind) {
+    case ReportRowKind::Rack:
+        return "rack";
+    case ReportRowKind::BtModule:
+        return "bt";
+    default:
+        return "alias";
+    }
+}
+
+std::string HtmlRow(const ReportRow& row) {
+    const bool header = row.Kind == ReportRowKind::Header;
+    std::string html = header ? "<tr>" : std::string("<tr class=\"") + RowClass(row.Kind) + "\">";
+    for (const ReportCell& cell : row.Cells) {
+        html += HtmlCell(header ? "th" : "td", cell);
+    }
+    return html + "</tr>";
 }
 
 // No external style sheet, font or script: the file is the whole page.
@@ -201,25 +225,6 @@ tr { page-break-inside: avoid; }
 @media print { body { margin: 0; } }
 </style>
 )";
-
-std::string HtmlItemRow(const ReportItem& item) {
-    std::string row = item.IsRack ? "<tr class=\"rack\">" : "<tr class=\"bt\">";
-    row += Cell(item.Item) + Cell(item.Type) + Cell(item.Mode);
-    if (item.IsRack) {
-        row += "<td></td><td></td>";
-    } else {
-        row += NumberCell(item.BtrLen) + NumberCell(item.BtwLen);
-    }
-    row += Cell(item.Input.empty() ? "not mapped" : item.Input) + NumberCell(item.InputWords);
-    row += Cell(item.Output.empty() ? "not mapped" : item.Output) + NumberCell(item.OutputWords);
-    return row + "</tr>\n";
-}
-
-std::string HtmlAliasRow(const ReportAlias& alias) {
-    return "<tr class=\"alias\"><td></td>" + Cell(alias.Name, " colspan=\"4\"") +
-           Cell(alias.Address.empty() ? "not mapped" : alias.Address, " colspan=\"2\"") +
-           Cell(alias.Desc, " colspan=\"2\"") + "</tr>\n";
-}
 
 } // namespace
 
@@ -262,27 +267,31 @@ std::string IoReportCsv(const IoReport& report) {
     return csv;
 }
 
-std::string IoReportHtml(const IoReport& report) {
-    const std::string title =
-        report.ModuleName.empty() ? "I/O Report" : "I/O Report - " + report.ModuleName;
+std::string IoReportTitle(const IoReport& report) {
+    return report.ModuleName.empty() ? "I/O Report" : "I/O Report - " + report.ModuleName;
+}
+
+std::string IoReportSummary(const IoReport& report) {
     unsigned racks = 0;
     unsigned modules = 0;
     for (const ReportItem& item : report.Items) {
         ++(item.IsRack ? racks : modules);
     }
+    return FormatText("Baud: %s. Required Connections: %s. Racks: %u, BT modules: %u.",
+                      report.Baud.c_str(), report.Connections.c_str(), racks, modules);
+}
+
+std::string IoReportHtml(const IoReport& report) {
+    const std::string title = Html(IoReportTitle(report));
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
-    html += "<title>" + Html(title) + "</title>\n" + HtmlStyle + "</head>\n<body>\n";
-    html += "<h1>" + Html(title) + "</h1>\n";
-    html += FormatText("<p>Baud: %s. Required Connections: %s. Racks: %u, BT modules: %u.</p>\n",
-                       Html(report.Baud).c_str(), report.Connections.c_str(), racks, modules);
-    html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<thead><tr><th>Item</th>"
-            "<th>Type</th><th>Mode</th><th>BtrLen</th><th>BtwLen</th><th>Input</th>"
-            "<th>Words</th><th>Output</th><th>Words</th></tr></thead>\n<tbody>\n";
-    for (const ReportItem& item : report.Items) {
-        html += HtmlItemRow(item);
-        for (const ReportAlias& alias : item.Aliases) {
-            html += HtmlAliasRow(alias);
-        }
+    html += "<title>" + title + "</title>\n" + HtmlStyle + "</head>\n<body>\n";
+    html += "<h1>" + title + "</h1>\n";
+    html += "<p>" + Html(IoReportSummary(report)) + "</p>\n";
+    const std::vector<ReportRow> rows = IoReportRows(report);
+    html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<thead>" +
+            HtmlRow(rows.front()) + "</thead>\n<tbody>\n";
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        html += HtmlRow(rows[r]) + "\n";
     }
     html += "</tbody>\n</table>\n</body>\n</html>\n";
     return html;

@@ -49,6 +49,11 @@ enum class ReportFormat { Html, Csv };
 IoReport BuildIoReport(const RioConfigModel& model, const AliasNaming& naming,
                        const std::string& templatesDir, BtModTemplate& tpl, Prompter& prompter);
 
+// "I/O Report", and " - " and the module's name when it has one.
+std::string IoReportTitle(const IoReport& report);
+// "Baud: 115k. Required Connections: 0 3. Racks: 4, BT modules: 6."
+std::string IoReportSummary(const IoReport& report);
+
 // One header row, then a row per item and a row per alias; CR LF line ends.
 std::string IoReportCsv(const IoReport& report);
 // A whole page, styles inside, nothing to fetch.

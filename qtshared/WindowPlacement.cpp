@@ -38,10 +38,10 @@ void FitSpan(std::int64_t& start, std::int64_t& end, std::int64_t low, std::int6
 } // namespace
 
 WindowRect ChooseWindowRect(const WindowRect& saved, const std::vector<WindowRect>& screens,
-                            int minEdge) {
+                            int minEdge, const WindowRect& fallback) {
     Edges rect = Widen(saved);
     if (rect.Right - rect.Left < minEdge || rect.Bottom - rect.Top < minEdge) {
-        return DefaultWindowRect;
+        return fallback;
     }
     std::int64_t bestOverlap = 0;
     Edges best{};
@@ -54,7 +54,7 @@ WindowRect ChooseWindowRect(const WindowRect& saved, const std::vector<WindowRec
         }
     }
     if (bestOverlap == 0) {
-        return DefaultWindowRect;
+        return fallback;
     }
     FitSpan(rect.Left, rect.Right, best.Left, best.Right);
     FitSpan(rect.Top, rect.Bottom, best.Top, best.Bottom);

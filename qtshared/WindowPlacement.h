@@ -21,11 +21,11 @@ inline constexpr WindowRect DefaultWindowRect{20, 20, 480, 450};
 // screens), so that the window comes back whole, reachable and no larger than
 // that screen: a monitor unplugged since the last run, or a settings file
 // anyone may write, must not leave the window out of reach or ask for a
-// window of gigapixels. The default when the saved rectangle is narrower or
-// lower than minEdge pixels or lies on no screen. Any four int values are
-// safe: the edges are worked with in 64 bits.
+// window of gigapixels. The program's default (fallback) when the saved
+// rectangle is narrower or lower than minEdge pixels or lies on no screen.
+// Any four int values are safe: the edges are worked with in 64 bits.
 WindowRect ChooseWindowRect(const WindowRect& saved, const std::vector<WindowRect>& screens,
-                            int minEdge = 1);
+                            int minEdge = 1, const WindowRect& fallback = DefaultWindowRect);
 
 // The available areas of the screens as they are now: without the panels
 // and docks, where a window would be hidden.

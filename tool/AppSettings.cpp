@@ -16,8 +16,9 @@ std::unique_ptr<QSettings> OpenStore() {
 // A window smaller than this either way could not be seen or grabbed.
 constexpr int MinWindowEdge = 16;
 
-WindowRect SavedWindowRect(const AppSettings& settings) {
-    return {settings.WinMinX, settings.WinMinY, settings.WinMaxX, settings.WinMaxY};
+QRect Restored(const AppSettings& settings, const std::vector<WindowRect>& screens) {
+    const WindowRect saved{settings.WinMinX, settings.WinMinY, settings.WinMaxX, settings.WinMaxY};
+    return ToQRect(ChooseWindowRect(saved, screens, MinWindowEdge, CorvaneDefaultWindowRect));
 }
 } // namespace
 
@@ -26,11 +27,11 @@ QRect RestoredWindowRect(const AppSettings& settings, const QList<QRect>& screen
     for (const QRect& area : screenAreas) {
         screens.push_back(ToWindowRect(area));
     }
-    return ToQRect(ChooseWindowRect(SavedWindowRect(settings), screens, MinWindowEdge));
+    return Restored(settings, screens);
 }
 
 QRect RestoredWindowRect(const AppSettings& settings) {
-    return ToQRect(ChooseWindowRect(SavedWindowRect(settings), ScreenAreas(), MinWindowEdge));
+    return Restored(settings, ScreenAreas());
 }
 
 void AppSettings::SetWindowRect(const QRect& rect) {

@@ -11,11 +11,16 @@
 #include <QString>
 #include <cstdint>
 
+// The main window's first place: 484 wide, the least that shows every title
+// of the menu bar at the default font (at 460, Help went into the overflow
+// once the Edit menu came).
+inline constexpr WindowRect CorvaneDefaultWindowRect{20, 20, 504, 450};
+
 struct AppSettings {
-    int WinMinX = 20;
-    int WinMinY = 20;
-    int WinMaxX = 480;
-    int WinMaxY = 450;
+    int WinMinX = CorvaneDefaultWindowRect.Left;
+    int WinMinY = CorvaneDefaultWindowRect.Top;
+    int WinMaxX = CorvaneDefaultWindowRect.Right;
+    int WinMaxY = CorvaneDefaultWindowRect.Bottom;
     QString ExportFile;
     QString FilePath;
     std::uint32_t TelvaIp = 0;

@@ -63,7 +63,7 @@ bool CommunicationCommands::Run(unsigned commandId) {
         ToggleVerifyAfterDownload();
         return true;
     case Cmd::BackupBeforeOverwrite:
-        EditBackupSettings();
+        SwitchBackup();
         return true;
     case Cmd::MonitorInputs:
     case Cmd::MonitorOutputs:
@@ -144,9 +144,16 @@ void CommunicationCommands::ToggleVerifyAfterDownload() {
     ShowSafeguardSettings();
 }
 
-void CommunicationCommands::EditBackupSettings() {
+// The ticked item switches the backup off at once and keeps the folder for
+// next time; only switching it on asks for the folder, which must exist.
+void CommunicationCommands::SwitchBackup() {
     AppSettings& settings = context_.App.Settings;
-    CBackupDlg values{settings.BackupBeforeOverwrite, settings.BackupFolder.toStdString()};
+    if (settings.BackupBeforeOverwrite) {
+        settings.BackupBeforeOverwrite = false;
+        ShowSafeguardSettings();
+        return;
+    }
+    CBackupDlg values{true, settings.BackupFolder.toStdString()};
     FileDialogs& files = context_.App.Files();
     BackupDialog dialog(
         values, context_.App.MessageBoxes(),

@@ -27,7 +27,7 @@ class CommunicationCommands : public CommandGroup {
     void ShowDifferences(const DifferencesView& view);
     void SaveDifferencesReport(const DifferencesView& view);
     void ToggleVerifyAfterDownload();
-    void EditBackupSettings();
+    void SwitchBackup();
     void LaunchMonitor(unsigned commandId);
 
     CommandContext& context_;

@@ -8,6 +8,7 @@
 #include "FindAddressDialog.h"
 #include "IoReport.h"
 #include "IoView.h"
+#include "ReportPrinter.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTextDocument>
 
 namespace {
 // The report's file beside the project, named after it.
@@ -60,10 +60,10 @@ AliasNaming ReportCommands::ReportNaming() const {
     return AliasNaming{"RIO_", context_.App.Module.ModuleDisplayName};
 }
 
-std::string ReportCommands::ReportHtml() {
+IoReport ReportCommands::Report() {
     AppContext& app = context_.App;
-    return IoReportHtml(BuildIoReport(context_.Doc.Model(), ReportNaming(), app.TemplatesDir(),
-                                      app.TemplateBuffer(), app.MessageBoxes()));
+    return BuildIoReport(context_.Doc.Model(), ReportNaming(), app.TemplatesDir(),
+                         app.TemplateBuffer(), app.MessageBoxes());
 }
 
 void ReportCommands::ExportReport() {
@@ -89,10 +89,7 @@ void ReportCommands::PrintReport() {
     if (context_.App.RunDialog(dialog) != QDialog::Accepted) {
         return;
     }
-    QTextDocument page;
-    page.setHtml(QString::fromStdString(ReportHtml()));
-    page.print(&printer);
-    if (printer.printerState() == QPrinter::Error) {
+    if (!PrintIoReport(Report(), printer) || printer.printerState() == QPrinter::Error) {
         context_.App.MessageBoxes().Ask("Unable to print the I/O report", "Print Report",
                                         MsgButtons::Ok, MsgIcon::Stop);
     }
@@ -114,9 +111,7 @@ void ReportCommands::PrintReportToPdf() {
         writer.setTitle("I/O Report");
         writer.setCreator("Corvane");
         LayOutReportPage(writer);
-        QTextDocument page;
-        page.setHtml(QString::fromStdString(ReportHtml()));
-        page.print(&writer);
+        PrintIoReport(Report(), writer);
     }
     const std::string error = WriteFileAtomically(
         QFile::encodeName(path).toStdString(),

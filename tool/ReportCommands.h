@@ -6,6 +6,7 @@
 #include "AddressLookup.h"
 #include "CFindAddressDlg.h"
 #include "CommandGroup.h"
+#include "IoReport.h"
 
 #include <string>
 
@@ -18,8 +19,8 @@ class ReportCommands : public CommandGroup {
     bool Run(unsigned commandId) override;
 
   private:
-    // The I/O report as an HTML page, named as the alias export names words.
-    std::string ReportHtml();
+    // The I/O report, named as the alias export names words.
+    IoReport Report();
     AliasNaming ReportNaming() const;
     void ExportReport();
     void PrintReport();

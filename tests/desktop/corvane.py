@@ -25,15 +25,21 @@ def dotted_address(packed):
 class Corvane:
     """One run of Corvane on a desktop."""
 
-    def __init__(self, desktop, bin_dir, telva_ip=None, name="corvane"):
+    def __init__(self, desktop, bin_dir, telva_ip=None, name="corvane", settings=None):
+        """settings: values stored before the start, by their key in the
+        settings file ("Settings\\BackupFolder")."""
         self.desktop = desktop
         self.name = name
         self.config_home = os.path.join(desktop.folder, name + "-settings")
-        settings = os.path.join(self.config_home, SETTINGS_FILE)
-        os.makedirs(os.path.dirname(settings))
+        stored = dict(settings or {})
         if telva_ip is not None:
-            with open(settings, "w") as conf:
-                conf.write("[Corvane]\nSettings\\TelvaIp=%u\n" % packed_address(telva_ip))
+            stored["Settings\\TelvaIp"] = packed_address(telva_ip)
+        path = os.path.join(self.config_home, SETTINGS_FILE)
+        os.makedirs(os.path.dirname(path))
+        if stored:
+            with open(path, "w") as conf:
+                conf.write("[Corvane]\n")
+                conf.writelines("%s=%s\n" % (key, value) for key, value in stored.items())
         env = dict(desktop.env, XDG_CONFIG_HOME=self.config_home)
         self.process = desktop.start([os.path.join(bin_dir, "Corvane")], name, env=env)
         try:

@@ -1,6 +1,7 @@
 // The parameter editor on the screen it opens on: the whole dialog fits the
 // screen, OK and Cancel are always in reach, every control can be scrolled
-// into view, the note line reads whole and rows stand apart. The suite also
+// into view, Tab goes through OK, Cancel and every control and shows each
+// whole, the note line reads whole and rows stand apart. The suite also
 // runs on a 1280 x 1024 screen at the normal and at twice the scale.
 
 #include "DialogDriving.h"
@@ -10,6 +11,7 @@
 #include "support/RecordingShell.h"
 #include "support/TempFolder.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -110,6 +112,93 @@ TEST_F(OnScreen, TheDialogFitsTheScreenWithItsButtonsInReach) {
             EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
         }
     }
+}
+
+// The control and its label wholly inside the scrolling area's view.
+::testing::AssertionResult ShownWhole(QDialog& dialog, const QWidget* control) {
+    auto* scroll = Control<QScrollArea>(&dialog, "ParmScroll");
+    const QString label = QString(control->objectName()).replace("Parm", "ParmLabel");
+    const QWidget* labelWidget = dialog.findChild<QWidget*>(label);
+    const QRect cell = control->geometry().united(labelWidget->geometry());
+    const QRect shown(scroll->widget()->mapTo(scroll->viewport(), cell.topLeft()), cell.size());
+    if (scroll->viewport()->rect().contains(shown)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << control->objectName().toStdString() << " at " << shown.x() << "," << shown.y() << " "
+           << shown.width() << "x" << shown.height() << " in a view of "
+           << scroll->viewport()->width() << "x" << scroll->viewport()->height();
+}
+
+// The focus widget by name; a widget without one by its class.
+std::string Name(const QWidget* widget) {
+    if (!widget) {
+        return "(none)";
+    }
+    return widget->objectName().isEmpty() ? widget->metaObject()->className()
+                                          : widget->objectName().toStdString();
+}
+
+QWidget* PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    return QApplication::focusWidget();
+}
+
+// From OK, Tab goes to Cancel and then to each control in the template's
+// order and back to OK, with no stop between that shows nothing; Shift+Tab
+// goes back the same way. Each control that takes the focus, however far it
+// lies from the one before, is scrolled wholly into view with its label.
+TEST_F(OnScreen, TabGoesThroughEveryControlAndShowsItWhole) {
+    for (int rows : RowCounts) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        Load(rows);
+        ModParmDialog dialog(*tpl, values, prompter);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        std::vector<QWidget*> order{Control<QWidget>(&dialog, "OK"),
+                                    Control<QWidget>(&dialog, "Cancel")};
+        for (QWidget* control : Controls(dialog)) {
+            order.push_back(control);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), order[0]);
+        for (std::size_t step = 1; step <= order.size(); ++step) {
+            QWidget* focus = PressKey(Qt::Key_Tab);
+            ASSERT_EQ(Name(focus), Name(order[step % order.size()])) << "Tab " << step;
+            if (step % order.size() >= 2) {
+                EXPECT_TRUE(ShownWhole(dialog, focus)) << "Tab " << step;
+            }
+        }
+        for (std::size_t step = order.size(); step-- > 0;) {
+            QWidget* focus = PressKey(Qt::Key_Tab, Qt::ShiftModifier);
+            ASSERT_EQ(Name(focus), Name(order[step])) << "Shift+Tab to " << step;
+            if (step >= 2) {
+                EXPECT_TRUE(ShownWhole(dialog, focus)) << "Shift+Tab to " << step;
+            }
+        }
+    }
+}
+
+// A click into a control the view shows only in part brings it whole.
+TEST_F(OnScreen, AControlClickedWhereItShowsInPartIsShownWhole) {
+    Load(64);
+    ModParmDialog dialog(*tpl, values, prompter);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* scroll = Control<QScrollArea>(&dialog, "ParmScroll");
+    const std::vector<QWidget*> controls = Controls(dialog);
+    // The last row's last control, its top few pixels showing at the bottom of the view.
+    QWidget* control = controls.back();
+    scroll->verticalScrollBar()->setValue(control->y() - scroll->viewport()->height() + 4);
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+    const QPoint inView = scroll->viewport()->rect().bottomLeft() + QPoint(0, -2);
+    const QPoint at = control->mapFrom(scroll->viewport(), inView);
+    ASSERT_TRUE(control->rect().contains(QPoint(control->width() / 2, at.y())));
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(control->width() / 2, at.y()));
+    ASSERT_EQ(QApplication::focusWidget(), control);
+    EXPECT_TRUE(ShownWhole(dialog, control));
 }
 
 TEST_F(OnScreen, TheNoteReadsWholeAndRowsStandApart) {

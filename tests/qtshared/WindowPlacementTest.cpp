@@ -24,8 +24,10 @@ TEST(ChooseWindowRect, FallsBackToTheDefault) {
         {300, 300, 300, 600},                           // no width
         {300, 300, 100, 600},                           // right of left
     };
+    const WindowRect own{20, 20, 504, 450}; // a program's default of its own
     for (const WindowRect& r : cases) {
         EXPECT_EQ(ChooseWindowRect(r, TwoScreens), (WindowRect{20, 20, 480, 450}));
+        EXPECT_EQ(ChooseWindowRect(r, TwoScreens, 16, own), own);
     }
     EXPECT_EQ(ChooseWindowRect({20, 20, 480, 450}, {}), DefaultWindowRect);
 }

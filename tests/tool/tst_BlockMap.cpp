@@ -12,10 +12,12 @@
 #include "CorvaneDoc.h"
 #include "FindAddressDialog.h"
 #include "GuiTestSupport.h"
+#include "IoReport.h"
 #include "IoView.h"
 #include "ItemIds.h"
 #include "MainFrame.h"
 #include "RackEditing.h"
+#include "ReportTable.h"
 #include "support/ModelInvariants.h"
 
 #include <QDockWidget>
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -82,6 +85,8 @@ class BlockMapTest : public QObject {
     void randomChangesDrawWhatAFreshViewDraws();
     void exportReportWritesTheReportOfTheProject();
     void printReportToPdfAndThroughThePrintDialog();
+    void printedReportKeepsRowsWholeWithTheHeaderOnEveryPage();
+    void printedReportShowsProjectTextAsTheHtmlPageDoes();
     void findAddressWithTypedKeys_data();
     void findAddressWithTypedKeys();
 
@@ -471,6 +476,147 @@ void BlockMapTest::printReportToPdfAndThroughThePrintDialog() {
     QVERIFY(QFile::remove(printed));
     F().OnCommand(Cmd::PrintReport);
     QVERIFY(!QFile::exists(printed));
+}
+
+namespace {
+// The words of a text as a reader of the page finds them: ligatures (the
+// "fi" of "configuration") as their letters.
+QStringList PrintedWords(const QString& text) {
+    return text.normalized(QString::NormalizationForm_KC)
+        .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+}
+
+QStringList RowWords(const ReportRow& row) {
+    QStringList words;
+    for (const ReportCell& cell : row.Cells) {
+        words += PrintedWords(QString::fromLatin1(cell.Text.c_str()));
+    }
+    return words;
+}
+
+// Takes the words out of the page's words, one for one; false when the
+// page lacks one of them.
+bool TakeWords(QStringList& page, const QStringList& words) {
+    QStringList left = page;
+    for (const QString& word : words) {
+        if (!left.removeOne(word)) {
+            return false;
+        }
+    }
+    page = left;
+    return true;
+}
+
+// The text of each page, as poppler's pdftotext reads it.
+QStringList PdfPages(const QString& pdf) {
+    QProcess reader;
+    reader.start("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"});
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
+        qWarning("pdftotext (poppler-utils, scripts/install-deps) did not read %s: %s",
+                 qPrintable(pdf), reader.readAllStandardError().constData());
+        return {};
+    }
+    QStringList pages = QString::fromUtf8(reader.readAllStandardOutput()).split('\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) {
+        pages.removeLast();
+    }
+    return pages;
+}
+
+// Read back from the PDF, every page begins with the header row (the first
+// with the title above it) and ends with its number, and holds whole rows
+// only: each row's words are all on one page, none broken.
+void CheckPrintedPages(const QString& pdf, const std::vector<ReportRow>& rows,
+                       const QString& summary) {
+    const QStringList pages = PdfPages(pdf);
+    QVERIFY(pages.size() > 5);
+    std::size_t next = 1;
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        QStringList lines = pages[p].split('\n');
+        lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+        QVERIFY2(lines.size() > 2, qPrintable(pages[p]));
+        QCOMPARE(lines.takeLast().trimmed(), QString::number(p + 1));
+        if (p == 0) {
+            QCOMPARE(lines.takeFirst().simplified(), QString("I/O Report - Press Line 4"));
+            QCOMPARE(lines.takeFirst().simplified(), summary);
+        }
+        QCOMPARE(PrintedWords(lines.takeFirst()), RowWords(rows[0]));
+        QStringList words = PrintedWords(lines.join(' '));
+        const std::size_t first = next;
+        while (next < rows.size() && TakeWords(words, RowWords(rows[next]))) {
+            ++next;
+        }
+        QVERIFY2(next > first, qPrintable(QString("page %1 holds no whole row").arg(p + 1)));
+        QVERIFY2(words.isEmpty(), qPrintable(QString("page %1: row %2 begins here and ends on the "
+                                                     "next page, or is broken: %3")
+                                                 .arg(p + 1)
+                                                 .arg(next)
+                                                 .arg(words.join(' '))));
+    }
+    QCOMPARE(next, rows.size());
+}
+} // namespace
+
+// A project of many pages: the example's free slots filled with mapped
+// AI8-VI modules, each with its eleven aliases; printed to PDF across the
+// page, and through the print dialog on upright pages, where the long
+// texts need more than one line.
+void BlockMapTest::printedReportKeepsRowsWholeWithTheHeaderOnEveryPage() {
+    OpenExample();
+    unsigned added = 0;
+    for (unsigned rack = 0; rack < 4 && added < 24; ++rack) {
+        for (unsigned bt = BtIndex(rack, 0, 0); bt <= BtIndex(rack, 7, 1) && added < 24; ++bt) {
+            const bool inRack = (M().RackGrpMask[rack] >> ((bt / 2) % 8) & 1) != 0;
+            if (inRack && !IsBtPresent(M(), bt)) {
+                PutBt(M(), bt, 12, 0);
+                std::strcpy(M().Cfg.BtMod[bt].Type, "AI8-VI");
+                ++added;
+            }
+        }
+    }
+    F().OnCommand(Cmd::AutoMap);
+    QVERIFY2(C().Prompter.Boxes.empty(), C().Prompter.Fault().c_str());
+    const std::vector<ReportRow> rows =
+        IoReportRows(BuildIoReport(M(), AliasNaming{"RIO_", "NoName"}, C().App().TemplatesDir(),
+                                   C().App().TemplateBuffer(), C().Prompter));
+    QVERIFY(rows.size() > 300);
+    const QString summary("Baud: 115k. Required Connections: 0 1. Racks: 4, BT modules: 30.");
+
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("io.pdf");
+    C().Files.SaveAnswers << pdf;
+    F().OnCommand(Cmd::PrintReportPdf);
+    CheckPrintedPages(pdf, rows, summary);
+
+    const QString printed = folder.filePath("printed.pdf");
+    C().DialogAnswer = [&printed](QDialog& dialog) {
+        auto* print = qobject_cast<QPrintDialog*>(&dialog);
+        if (!print) {
+            return int(QDialog::Rejected);
+        }
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(printed);
+        print->printer()->setPageOrientation(QPageLayout::Portrait);
+        return int(QDialog::Accepted);
+    };
+    F().OnCommand(Cmd::PrintReport);
+    CheckPrintedPages(printed, rows, summary);
+}
+
+// The module's name is ISO 8859-1 project text: printed as its characters,
+// a control character shown as the HTML page shows it.
+void BlockMapTest::printedReportShowsProjectTextAsTheHtmlPageDoes() {
+    OpenExample();
+    std::strcpy(M().Cfg.TelvaName, "Presse S\xFC"
+                                   "d\x01");
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("io.pdf");
+    C().Files.SaveAnswers << pdf;
+    F().OnCommand(Cmd::PrintReportPdf);
+    const QStringList pages = PdfPages(pdf);
+    QVERIFY(!pages.isEmpty());
+    QCOMPARE(pages[0].trimmed().section('\n', 0, 0).simplified(),
+             QString::fromUtf8("I/O Report - Presse S\u00FCd\\x01"));
 }
 
 void BlockMapTest::findAddressWithTypedKeys_data() {

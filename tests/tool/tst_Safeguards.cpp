@@ -18,6 +18,7 @@
 #include "SimRunner.h"
 #include "support/ModelInvariants.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -125,6 +126,7 @@ class SafeguardsTest : public QObject {
     void backupFolderIsTypedOrChosen();
     void backupBeforeOverwriteSavesTheModulesConfiguration();
     void aBackupNoFileCanHoldAsksToDownloadWithoutOne();
+    void backupMenuItemSwitchesOffAtOnceAndOnThroughItsDialog();
 
   private:
     CorvaneUnderTest& C() { return *corvane_; }
@@ -495,6 +497,74 @@ void SafeguardsTest::aBackupNoFileCanHoldAsksToDownloadWithoutOne() {
     QCOMPARE(C().Prompter.Boxes.size(), 1u);
     QVERIFY(HasEditingCommand(sim.Lines()));
     QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+// Chosen from the menu while ticked, the item switches the backup off at
+// once and keeps the folder, even one that is gone; unticked, it opens its
+// dialog ticked with that folder, and OK asks for a folder that exists.
+void SafeguardsTest::backupMenuItemSwitchesOffAtOnceAndOnThroughItsDialog() {
+    QTemporaryDir parent;
+    const QString folder = parent.filePath("backups");
+    C().App().Settings.BackupBeforeOverwrite = true;
+    C().App().Settings.BackupFolder = folder; // removed since the last run
+    const QString settings = C().SettingsDir();
+    C().Shutdown();
+    corvane_ = std::make_unique<CorvaneUnderTest>(settings);
+    QAction* item = C().Frame().Action(Cmd::BackupBeforeOverwrite);
+    QVERIFY(item->isChecked());
+
+    struct Opened {
+        bool Ticked;
+        QString Folder;
+    };
+    std::vector<Opened> opened;
+    bool pressOk = true;
+    C().DialogAnswer = [&](QDialog& dialog) {
+        auto* enabled = dialog.findChild<QCheckBox*>("Enabled");
+        auto* field = dialog.findChild<QLineEdit*>("Folder");
+        if (!enabled || !field) {
+            return int(QDialog::Rejected);
+        }
+        opened.push_back({enabled->isChecked(), field->text()});
+        if (pressOk) {
+            Click(dialog, "OK");
+        }
+        return dialog.result() == QDialog::Accepted ? int(QDialog::Accepted)
+                                                    : int(QDialog::Rejected);
+    };
+    item->trigger();
+    QVERIFY(opened.empty());
+    QVERIFY(C().Prompter.Boxes.empty());
+    QVERIFY(!C().App().Settings.BackupBeforeOverwrite);
+    QCOMPARE(C().App().Settings.BackupFolder, folder);
+    QVERIFY(!item->isChecked());
+
+    // On again: the folder is asked for, and must exist.
+    C().Prompter.Script({MsgAnswer::Ok});
+    item->trigger();
+    QCOMPARE(opened.size(), 1u);
+    QVERIFY(opened[0].Ticked);
+    QCOMPARE(opened[0].Folder, folder);
+    QCOMPARE(C().Prompter.Boxes.size(), 1u);
+    QCOMPARE(QString::fromStdString(C().Prompter.Boxes[0].Text),
+             "The folder '" + folder + "' does not exist.");
+    QVERIFY(!C().App().Settings.BackupBeforeOverwrite);
+    QVERIFY(!item->isChecked());
+
+    QVERIFY(QDir().mkdir(folder));
+    item->trigger();
+    QCOMPARE(opened.size(), 2u);
+    QVERIFY(C().App().Settings.BackupBeforeOverwrite);
+    QCOMPARE(C().App().Settings.BackupFolder, folder);
+    QVERIFY(item->isChecked());
+
+    // Cancelled, the dialog leaves it off.
+    item->trigger();
+    pressOk = false;
+    item->trigger();
+    QCOMPARE(opened.size(), 3u);
+    QVERIFY(!C().App().Settings.BackupBeforeOverwrite);
+    QVERIFY(!item->isChecked());
 }
 
 QTEST_MAIN(SafeguardsTest)

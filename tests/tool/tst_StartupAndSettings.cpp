@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@ class StartupAndSettings : public QObject {
     Q_OBJECT
   private slots:
     void firstRunUsesTheDefaults();
+    void everyMenuTitleShowsAtTheDefaultSize();
     void settingsRoundTrip();
     void storedExportFileIsKeptAsItIs();
     void windowOffEveryScreenFallsBackToTheDefault();
@@ -48,7 +50,7 @@ void Store(const QString& folder, const QString& key, const QVariant& value) {
 void StartupAndSettings::firstRunUsesTheDefaults() {
     CorvaneUnderTest corvane;
     QCOMPARE(corvane.Caption(), QString("NoName - Untitled - Corvane"));
-    QCOMPARE(corvane.Frame().geometry(), QRect(QPoint(20, 20), QPoint(479, 449)));
+    QCOMPARE(corvane.Frame().geometry(), QRect(QPoint(20, 20), QPoint(503, 449)));
     QCOMPARE(corvane.App().Module.TelvaIp, 0u);
     QVERIFY(corvane.App().Module.Telva2);
     QCOMPARE(corvane.App().Settings.ExportFile,
@@ -65,6 +67,26 @@ void StartupAndSettings::firstRunUsesTheDefaults() {
     QCOMPARE(view->RootItem()->childCount(), 0);
     QVERIFY(view->RootItem()->isExpanded());
     QCOMPARE(corvane.Prompter.Fault(), std::string());
+}
+
+// At the default font every title of the menu bar shows, Help last, none
+// in the overflow: the default width is what the menu bar asks for.
+void StartupAndSettings::everyMenuTitleShowsAtTheDefaultSize() {
+    CorvaneUnderTest corvane;
+    CMainFrame& frame = corvane.Frame();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QMenuBar* bar = frame.menuBar();
+    QCOMPARE(bar->width(), frame.width());
+    QStringList shown;
+    for (QAction* title : bar->actions()) {
+        if (bar->rect().contains(bar->actionGeometry(title))) {
+            shown << title->text();
+        }
+    }
+    QCOMPARE(shown, (QStringList{"&File", "&Edit", "&Configure", "Ma&p", "Co&mmunication",
+                                 "Mo&nitor", "&Tools", "&View", "&Help"}));
+    QVERIFY2(bar->sizeHint().width() <= frame.width(),
+             qPrintable(QString("the menu bar asks for %1").arg(bar->sizeHint().width())));
 }
 
 void StartupAndSettings::settingsRoundTrip() {
@@ -106,7 +128,7 @@ void StartupAndSettings::windowOffEveryScreenFallsBackToTheDefault() {
     Store(folder.path(), "Corvane/Settings/WinMaxX", 30500);
     Store(folder.path(), "Corvane/Settings/WinMaxY", 30400);
     CorvaneUnderTest corvane(folder.path());
-    QCOMPARE(corvane.Frame().geometry(), QRect(20, 20, 460, 430));
+    QCOMPARE(corvane.Frame().geometry(), QRect(20, 20, 484, 430));
 }
 
 namespace {
@@ -127,7 +149,7 @@ void StartupAndSettings::savedRectangleIsBroughtOntoAScreen_data() {
     QTest::addColumn<AppSettings>("saved");
     QTest::addColumn<QRect>("window");
     const QRect first(0, 0, 1920, 1040);
-    const QRect defaultWindow(20, 20, 460, 430);
+    const QRect defaultWindow(20, 20, 484, 430);
     QTest::newRow("fits") << SavedEdges(100, 120, 600, 520) << QRect(100, 120, 500, 400);
     QTest::newRow("the defaults") << AppSettings() << defaultWindow;
     QTest::newRow("partly off the left")

@@ -5,12 +5,14 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 #include <cstring>
@@ -79,7 +81,6 @@ ModParmDialog::ModParmDialog(const BtModTemplate& tpl, const CModParmDlg& values
     // The grid of parameters, which scrolls when the dialog cannot show it whole.
     auto* grid = new QWidget;
     grid->setObjectName("ParmGrid");
-    std::vector<QLabel*> labels;
     for (unsigned i = 0; i < tpl.ParmCount && i < values.Controls.size(); ++i) {
         const BtModParm& parm = tpl.Parms[i];
         auto* label = new QLabel(QString::fromLatin1(parm.Desc), grid);
@@ -88,19 +89,23 @@ ModParmDialog::ModParmDialog(const BtModTemplate& tpl, const CModParmDlg& values
         QWidget* control = MakeControl(grid, parm, values.Controls[i]);
         control->setObjectName(QString("Parm%1").arg(i));
         label->setBuddy(control);
-        labels.push_back(label);
+        control->installEventFilter(this);
+        labels_.push_back(label);
         controls_.push_back(control);
     }
     const ParmGrid cells = MakeParmGrid(ControlHeight(controls_));
     for (std::size_t i = 0; i < controls_.size(); ++i) {
-        labels[i]->setGeometry(ToRect(ParmGridLabelRect(cells, tpl.Parms[i])));
+        labels_[i]->setGeometry(ToRect(ParmGridLabelRect(cells, tpl.Parms[i])));
         controls_[i]->setGeometry(ToRect(ParmGridValueRect(cells, tpl.Parms[i])));
     }
     grid->setFixedSize(ParmGridWidth(tpl), ParmGridHeight(cells, tpl));
 
+    // The area itself takes no focus: Tab goes from Cancel to the first control.
     auto* scroll = new QScrollArea;
+    scroll_ = scroll;
     scroll->setObjectName("ParmScroll");
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(grid);
 
     // Description, note and the buttons at the top stay in view.
@@ -156,6 +161,34 @@ void ModParmDialog::FitToScreen(QSize gridSize) {
     }
     setMaximumSize(wanted);
     resize(wanted.boundedTo(room));
+}
+
+bool ModParmDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        const auto found = std::find(controls_.begin(), controls_.end(), watched);
+        if (found != controls_.end()) {
+            ShowWhole(static_cast<std::size_t>(found - controls_.begin()));
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// The area's own rule keeps only the text cursor in view, and only for Tab
+// among the controls: a field could stay half hidden, or wholly when the
+// focus came from OK or Cancel. Scrolled as little as shows the label and
+// the control whole, or the control alone where both do not fit.
+void ModParmDialog::ShowWhole(std::size_t parm) {
+    const QRect control = controls_[parm]->geometry();
+    const QRect cell = control.united(labels_[parm]->geometry());
+    const QSize view = scroll_->viewport()->size();
+    // The least change of the bar's value that shows [start, end).
+    auto show = [](QScrollBar* bar, int start, int end, int size) {
+        bar->setValue(std::min(std::max(bar->value(), end - size), start));
+    };
+    const QRect x = cell.width() <= view.width() ? cell : control;
+    const QRect y = cell.height() <= view.height() ? cell : control;
+    show(scroll_->horizontalScrollBar(), x.left(), x.left() + x.width(), view.width());
+    show(scroll_->verticalScrollBar(), y.top(), y.top() + y.height(), view.height());
 }
 
 void ModParmDialog::accept() {

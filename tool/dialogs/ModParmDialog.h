@@ -11,6 +11,7 @@
 #include <vector>
 
 class Prompter;
+class QScrollArea;
 
 class ModParmDialog : public QDialog {
     Q_OBJECT
@@ -21,13 +22,20 @@ class ModParmDialog : public QDialog {
 
     void accept() override;
 
+  protected:
+    // A control that takes the focus is scrolled into view with its label.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void FitToScreen(QSize gridSize);
+    void ShowWhole(std::size_t parm);
 
     const BtModTemplate& tpl_;
     CModParmDlg values_;
     Prompter& prompter_;
     std::vector<QWidget*> controls_; // per parameter: QLineEdit or QComboBox
+    std::vector<QWidget*> labels_;
+    QScrollArea* scroll_ = nullptr;
 };
 
 bool RunModParmDialog(QWidget* parent, const BtModTemplate& tpl, CModParmDlg& values,
