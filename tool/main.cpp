@@ -1,6 +1,7 @@
 // Corvane: the TELVA-AB-RIO scanner configuration tool.
 
 #include "CorvaneApp.h"
+#include "InfoOptions.h"
 #include "MainFrame.h"
 #include "Signals.h"
 
@@ -9,9 +10,28 @@
 
 #include <cstdio>
 
+namespace {
+
+constexpr ProgramInfo CorvaneInfo = {
+    "Corvane", TELVA_VERSION,
+    "Usage: Corvane [OPTIONS]\n"
+    "The TELVA-AB-RIO scanner configuration tool. It starts with an empty,\n"
+    "unnamed project; File > Open opens one.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     print this help and exit\n"
+    "  --version      print the version and exit\n"
+    "Qt's own options (-platform NAME, -style NAME, ...) are taken too.\n"};
+
+} // namespace
+
 int main(int argc, char** argv) {
     // Past a file-size limit a save fails like a full disk.
     IgnoreFileSizeLimit();
+    // Answered before Qt starts, so that they work without a display.
+    if (AnswerInfoOption(argc, argv, CorvaneInfo)) {
+        return 0;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName("Corvane");
     QApplication::setOrganizationName(OrganisationName);
