@@ -11,7 +11,7 @@ ADDRESS ?= 127.0.0.1
 # pages and completion (tests/packaging installs them). Not the benchmarks.
 TEST_TARGETS = tests/all packaging/all Corvane Tessick corvane-cli telva-sim
 
-.PHONY: run test build package deps clean format
+.PHONY: run test build bench package deps clean format
 
 deps:
 	scripts/install-deps
@@ -26,6 +26,10 @@ build: deps $(BUILD)/build.ninja
 test: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target $(TEST_TARGETS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure --timeout 300
+
+# Every benchmark of bench/, the ones README cites among them, into $(BUILD)/bin.
+bench: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 
 # Starts telva-sim as a scanner on ADDRESS with the example network, and
 # Corvane talking to it with settings of its own (scripts/run-corvane). Only
