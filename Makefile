@@ -39,9 +39,14 @@ run: deps $(BUILD)/build.ninja
 	scripts/run-corvane $(BUILD) $(ADDRESS)
 
 # The Debian package, from a Release build of the programs alone:
-# $(PACKAGE_BUILD)/telva-ab-rio_<version>_<arch>.deb
+# $(PACKAGE_BUILD)/telva-ab-rio_<version>_<arch>.deb. Built with Debian's
+# hardening flags (dpkg-buildflags, every feature on): fortified C library
+# calls, stack protector, relocations read-only and bound at start (bind-now).
 package: deps
+	flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$$1"; }; \
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_FLAGS="$$(flags CPPFLAGS) $$(flags CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(flags LDFLAGS)" \
 	  -DTELVA_BUILD_TESTS=OFF -DTELVA_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
 

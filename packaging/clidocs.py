@@ -21,7 +21,6 @@ one for each other section of the program's own help, named in capitals
 """
 
 import argparse
-import datetime
 import gzip
 import os
 import re
@@ -407,16 +406,6 @@ complete -F %(function)s %(name)s
 # --- main ---------------------------------------------------------------------
 
 
-def build_date():
-    """The date of the build, or of SOURCE_DATE_EPOCH for a reproducible one."""
-    epoch = os.environ.get("SOURCE_DATE_EPOCH")
-    if epoch:
-        moment = datetime.datetime.fromtimestamp(int(epoch), datetime.timezone.utc)
-    else:
-        moment = datetime.datetime.now(datetime.timezone.utc)
-    return moment.strftime("%Y-%m-%d")
-
-
 def write(path, text):
     with open(path, "w", encoding="utf-8") as out:
         out.write(text)
@@ -434,6 +423,7 @@ def main():
     parser.add_argument("--program", required=True, help="the built program")
     parser.add_argument("--name", required=True, help="the program's installed name")
     parser.add_argument("--version", required=True)
+    parser.add_argument("--date", required=True, help="the release's date, YYYY-MM-DD")
     parser.add_argument("--man-template", required=True)
     parser.add_argument("--man", required=True, help="man page to write (.gz: compressed)")
     parser.add_argument("--completion", help="bash completion to write")
@@ -441,7 +431,7 @@ def main():
 
     program = Command(args.program, [])
     with open(args.man_template, encoding="utf-8") as template:
-        page = man_page(template.read(), program, args.version, build_date())
+        page = man_page(template.read(), program, args.version, args.date)
     if args.man.endswith(".gz"):
         write_gzip(args.man, page)
     else:
