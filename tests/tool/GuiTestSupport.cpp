@@ -61,9 +61,10 @@ QString ScriptedFileDialogs::ExistingFolder(const QString& title, const QString&
     return FolderAnswers.isEmpty() ? QString() : FolderAnswers.takeFirst();
 }
 
-void RecordingStarter::Start(const MonitorCommandLine& commandLine) {
+std::string RecordingStarter::Start(const MonitorCommandLine& commandLine) {
     Started.push_back(commandLine);
     CurrentDirs.push_back(QDir::currentPath().toStdString());
+    return Failure;
 }
 
 void UseSettingsFolder(const QString& folder) {

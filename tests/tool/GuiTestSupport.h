@@ -58,9 +58,10 @@ class ScriptedFileDialogs : public FileDialogs {
 
 class RecordingStarter : public ProgramStarter {
   public:
-    void Start(const MonitorCommandLine& commandLine) override;
+    std::string Start(const MonitorCommandLine& commandLine) override;
     std::vector<MonitorCommandLine> Started;
     std::vector<std::string> CurrentDirs;
+    std::string Failure; // what Start answers: "" as if the program started
 };
 
 // A started Corvane with scripted shell services and settings in a
