@@ -2,6 +2,7 @@
 // recent-file list, the monitor command lines and where programs are found.
 
 #include "CommandIds.h"
+#include "CommandLine.h"
 #include "CommandTable.h"
 #include "DocTitle.h"
 #include "ItemIds.h"
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -197,6 +199,33 @@ TEST_F(FindProgramTest, AProgramThatDoesNotStartSaysWhy) {
     const std::string head = "Unable to Start Monitor Program '" + broken + "'\n";
     EXPECT_EQ(notStarted.substr(0, head.size()), head);
     EXPECT_GT(notStarted.size(), head.size()) << "no reason given";
+}
+
+TEST(CorvaneCommandLineTest, OneProjectOrAUsageError) {
+    struct Case {
+        std::vector<std::string> Words;
+        const char* Project;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {{}, "", ""},
+        {{"/srv/Line 2.TelvaAbRioScan"}, "/srv/Line 2.TelvaAbRioScan", ""},
+        {{"relative.TelvaAbRioScan"}, "relative.TelvaAbRioScan", ""},
+        {{"--", "-odd.TelvaAbRioScan"}, "-odd.TelvaAbRioScan", ""},
+        {{"-"}, "-", ""},
+        {{"--open", "a.TelvaAbRioScan"},
+         "",
+         "Corvane: unknown option '--open' (Corvane --help lists them)"},
+        {{"a.TelvaAbRioScan", "b.TelvaAbRioScan"},
+         "",
+         "Corvane: one project at a time, not 2 (Corvane --help)"},
+    };
+    for (const Case& c : cases) {
+        const CorvaneCommandLine line = ReadCorvaneCommandLine(c.Words);
+        const std::string shown = c.Words.empty() ? "(none)" : c.Words.front();
+        EXPECT_EQ(line.Project, c.Project) << shown;
+        EXPECT_EQ(line.Error, c.Error) << shown;
+    }
 }
 
 TEST(TreeImages, PartialRackImageByGroupMask) {
