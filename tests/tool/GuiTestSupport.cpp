@@ -72,7 +72,8 @@ void UseSettingsFolder(const QString& folder) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
 }
 
-CorvaneUnderTest::CorvaneUnderTest(const QString& settingsDir, bool start) {
+CorvaneUnderTest::CorvaneUnderTest(const QString& settingsDir, bool start,
+                                   const QString& exeDirectory) {
     if (settingsDir.isEmpty()) {
         ownDir_ = std::make_unique<QTemporaryDir>();
         settingsDir_ = ownDir_->path();
@@ -84,6 +85,7 @@ CorvaneUnderTest::CorvaneUnderTest(const QString& settingsDir, bool start) {
     services.MessageBoxes = &Prompter;
     services.Files = &Files;
     services.Programs = &Programs;
+    services.ExeDirectory = exeDirectory;
     services.RunDialog = [this](QDialog& dialog) {
         DialogsRun.push_back(dialog.windowTitle().toStdString());
         return DialogAnswer ? DialogAnswer(dialog) : int(QDialog::Rejected);

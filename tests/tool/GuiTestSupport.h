@@ -69,7 +69,9 @@ class RecordingStarter : public ProgramStarter {
 class CorvaneUnderTest {
   public:
     // settingsDir: where QSettings keeps its files; empty gives a fresh temporary folder.
-    explicit CorvaneUnderTest(const QString& settingsDir = QString(), bool start = true);
+    // exeDirectory: the program's folder; empty: the test program's.
+    explicit CorvaneUnderTest(const QString& settingsDir = QString(), bool start = true,
+                              const QString& exeDirectory = QString());
     ~CorvaneUnderTest();
 
     CMyCorvaneApp& App() { return *app_; }
