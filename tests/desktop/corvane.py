@@ -26,10 +26,12 @@ class Corvane:
     """One run of Corvane on a desktop."""
 
     def __init__(self, desktop, bin_dir, telva_ip=None, name="corvane", args=(), settings=None,
-                 user=None):
+                 user=None, boxes=()):
         """args: Corvane's command line; settings: values stored before the
         start, by their key in the settings file ("Settings\\BackupFolder");
-        user: a User to run it as (default: this one)."""
+        user: a User to run it as (default: this one); boxes: the captions of
+        the message boxes Corvane shows as it starts, in turn, each answered
+        with Return."""
         self.desktop = desktop
         self.name = name
         self.config_home = os.path.join(user.home if user else desktop.folder,
@@ -50,6 +52,8 @@ class Corvane:
             env.update(user.env)
             command = user.command(command)
         self.process = desktop.start(command, name, env=env)
+        for caption in boxes:
+            self.answer_box(caption)
         try:
             self.window = wait_for("Corvane's main window", self._main_window)
         except DesktopError as error:
