@@ -103,7 +103,8 @@ int RunScan(CliContext& ctx, const CompareArgs& args) {
 }
 
 void AddOutput(CLI::App* command, CompareArgs& args) {
-    command->add_flag("--json", args.Json, "the differences as a JSON array");
+    command->add_flag("--json", args.Json,
+                      "the differences as a JSON array (schema: man corvane-cli, JSON OUTPUT)");
     command->add_option("-o,--output", args.Out, "output file (default and -: standard output)");
 }
 

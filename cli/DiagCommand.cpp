@@ -195,8 +195,10 @@ void RegisterDiagCommand(CLI::App& app, CliContext& ctx) {
     CLI::App* diag = app.add_subcommand(
         "diag", "Read an adapter's diagnostic counters, rack status and BT activity");
     diag->add_option("--ip", args->Ip, "the adapter's address, A.B.C.D")->required();
-    diag->add_flag("--json", args->Json,
-                   "print JSON: one object, or one line per changed reading with --watch");
+    diag->add_flag(
+        "--json", args->Json,
+        "print JSON: one object, or one line per changed reading with --watch (schema: man "
+        "corvane-cli, JSON OUTPUT)");
     diag->add_flag("--watch", args->Watch,
                    "read once a second and print each change with its time, until Ctrl+C");
     diag->add_option("--csv", args->Csv,

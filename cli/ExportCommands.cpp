@@ -331,7 +331,7 @@ void RegisterExportCommands(CLI::App& app, CliContext& ctx) {
     paramsCmd->add_option("-o,--output", params->Out,
                           "project file to write with --set (default and -: standard output)");
     paramsCmd->add_flag("--json", params->Json,
-                        "list the parameters as JSON (schema in the README)");
+                        "list the parameters as JSON (schema: man corvane-cli, JSON OUTPUT)");
     paramsCmd->callback([&ctx, params] { ctx.ExitCode = RunParams(ctx, *params); });
     ListGlobalOptions(app, paramsCmd, {"--templates", "--strict"});
 }

@@ -285,7 +285,8 @@ void RegisterIoMapCommands(CLI::App& app, CliContext& ctx) {
         AddCommand(app, ctx, "blocks",
                    "Print what each scheduled block in use holds: ranges, free runs and totals",
                    RunBlocks, blocksArgs);
-    blocks->add_flag("--json", blocksArgs->Json, "print JSON (schema in the README)");
+    blocks->add_flag("--json", blocksArgs->Json,
+                     "print JSON (schema: man corvane-cli, JSON OUTPUT)");
     ListGlobalOptions(app, blocks, {"--templates", "--strict"});
 
     auto reportArgs = std::make_shared<IoMapArgs>();
@@ -309,7 +310,7 @@ void RegisterIoMapCommands(CLI::App& app, CliContext& ctx) {
                                  RunWhere, whereArgs);
     where->add_option("ADDRESS", whereArgs->Address, "the word: I3.Data[120], O0.Data[10]")
         ->required();
-    where->add_flag("--json", whereArgs->Json, "print JSON (schema in the README)");
+    where->add_flag("--json", whereArgs->Json, "print JSON (schema: man corvane-cli, JSON OUTPUT)");
     AddNaming(where, *whereArgs);
     ListGlobalOptions(app, where, {"--templates", "--strict"});
 }

@@ -2,7 +2,7 @@
 // Machine-readable output of corvane-cli's commands (--json): one JSON
 // document on standard output, made with the JSON library and never put
 // together by hand. Keys keep the order in which a command adds them, so
-// the output reads in the order the README documents.
+// the output reads in the order its schema (cli/schemas/) documents.
 
 #include "CliContext.h"
 

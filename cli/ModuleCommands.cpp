@@ -152,7 +152,7 @@ void RegisterModuleCommands(CLI::App& app, CliContext& ctx) {
     auto info = std::make_shared<ModuleArgs>();
     CLI::App* infoCmd = app.add_subcommand("info", "Show the identity of the module");
     AddIp(infoCmd, *info);
-    infoCmd->add_flag("--json", info->Json, "print JSON (schema in the README)");
+    infoCmd->add_flag("--json", info->Json, "print JSON (schema: man corvane-cli, JSON OUTPUT)");
     infoCmd->callback([&ctx, info] { ctx.ExitCode = RunInfo(ctx, *info); });
 
     auto download = std::make_shared<ModuleArgs>();

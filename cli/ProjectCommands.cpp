@@ -138,7 +138,7 @@ void RegisterProjectCommands(CLI::App& app, CliContext& ctx) {
         app, ctx, "check",
         "Read a project with its templates, print a summary and what keeps it from a download",
         RunCheck, checkArgs);
-    check->add_flag("--json", checkArgs->Json, "print JSON (schema in the README)");
+    check->add_flag("--json", checkArgs->Json, "print JSON (schema: man corvane-cli, JSON OUTPUT)");
     ListGlobalOptions(app, check, {"--templates", "--strict"});
 
     auto formatArgs = std::make_shared<ProjectArgs>();
@@ -158,6 +158,6 @@ void RegisterProjectCommands(CLI::App& app, CliContext& ctx) {
     auto treeArgs = std::make_shared<ProjectArgs>();
     CLI::App* tree = AddCommand(app, ctx, "tree", "Print the project tree as Corvane shows it",
                                 RunTree, treeArgs);
-    tree->add_flag("--json", treeArgs->Json, "print JSON (schema in the README)");
+    tree->add_flag("--json", treeArgs->Json, "print JSON (schema: man corvane-cli, JSON OUTPUT)");
     ListGlobalOptions(app, tree, {"--templates", "--strict"});
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What check and tree print with --json: the same facts as their text, as
-// one JSON document each (schemas in the README).
+// one JSON document each (schemas in cli/schemas/).
 
 #include "JsonOutput.h"
 #include "RioConfigModel.h"

@@ -14,8 +14,13 @@
 
 namespace {
 
-void ShowFileFailure(Prompter& prompter, const char* format, const std::string& fileName) {
-    prompter.Ask(FormatText(format, fileName.c_str()), "Export Aliases", MsgButtons::Ok,
+// The failure's words, then on the next line the system's reason, which the
+// writer's text ("Unable to open 'FILE': REASON") ends with.
+void ShowFileFailure(Prompter& prompter, const char* format, const std::string& fileName,
+                     const std::string& error) {
+    const std::string::size_type colon = error.rfind("': ");
+    const std::string reason = colon == std::string::npos ? error : error.substr(colon + 3);
+    prompter.Ask(FormatText(format, fileName.c_str()) + reason, "Export Aliases", MsgButtons::Ok,
                  MsgIcon::None);
 }
 
@@ -56,16 +61,18 @@ bool WriteAliasFile(RioConfigModel& model, const CExpDlg& options, bool telva2,
     // Opened first: a file that cannot be written is reported before any
     // template is loaded.
     AtomicFile file;
-    if (!file.Open(options.FileName).empty()) {
-        ShowFileFailure(prompter, "Unable to Open RSLogix5000 Alias File %s\n", options.FileName);
+    if (std::string error = file.Open(options.FileName); !error.empty()) {
+        ShowFileFailure(prompter, "Unable to Open RSLogix5000 Alias File %s\n", options.FileName,
+                        error);
         return false;
     }
     std::ostringstream text;
     WriteAliasLines(model, options, telva2, templatesDir, tpl, prompter, text);
     file.Write(text.view());
     // A failed write must not pass for an export, nor harm the previous file.
-    if (!file.Commit().empty()) {
-        ShowFileFailure(prompter, "Unable to Write RSLogix5000 Alias File %s\n", options.FileName);
+    if (std::string error = file.Commit(); !error.empty()) {
+        ShowFileFailure(prompter, "Unable to Write RSLogix5000 Alias File %s\n", options.FileName,
+                        error);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "CAboutDlg.h"
 #include "CBtView.h"
 #include "CGlobView.h"
+#include "HelpWindow.h"
 #include "LockKeyIndicators.h"
 #include "TessickIcon.h"
 
@@ -13,16 +14,19 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QUrl>
 #include <QWhatsThis>
 
 namespace {
 
 const char* const AppTitle = "TELVA-RIO-VOZI Varrick";
+// Tessick's guide, built into the program (tessick.qrc).
+const char* const HelpWindowTitle = "Tessick Help";
+const char* const HelpGuideUrl = "qrc:/help/TessickGuide.html";
 
 // A log that exists is continued, not replaced, so the dialog does not ask
 // about overwriting it.
@@ -81,6 +85,12 @@ void CMainFrame::CreateActions() {
     stopLogAction_->setEnabled(false);
     connect(stopLogAction_, &QAction::triggered, this, [this] { monitor_.StopLog(); });
 
+    // Closing the window ends the program, its settings written as at any close.
+    exitAction_ = new QAction(tr("E&xit"), this);
+    exitAction_->setStatusTip(tr("Quit the application"));
+    exitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(exitAction_, &QAction::triggered, this, &QWidget::close);
+
     clearAction_ = new QAction(style()->standardIcon(QStyle::SP_DialogResetButton),
                                tr("&Clear Diagnostics"), this);
     clearAction_->setStatusTip(tr("Clear Diagnostic Counters"));
@@ -114,6 +124,8 @@ void CMainFrame::CreateMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addAction(logAction_);
     file->addAction(stopLogAction_);
+    file->addSeparator();
+    file->addAction(exitAction_);
     QMenu* actions = menuBar()->addMenu(tr("&Actions"));
     actions->addAction(clearAction_);
     QMenu* view = menuBar()->addMenu(tr("&View"));
@@ -212,12 +224,10 @@ void CMainFrame::ShowAbout() {
 }
 
 void CMainFrame::ShowHelpTopics() {
-    QMessageBox::information(
-        this, tr("Help Topics"),
-        tr("The upper pane shows the rack status table (a 1 under a rack for each start I/O "
-           "group the adapter reports) and the global diagnostic counters.\n\n"
-           "The lower pane shows block-transfer activity: R for a block-transfer read, W for a "
-           "block-transfer write, per rack, I/O group and slot.\n\n"
-           "The module is read once per second. Actions > Clear Diagnostics sets the counters "
-           "back to zero."));
+    if (!helpWindow_) {
+        helpWindow_ = new CHelpWindow(tr(HelpWindowTitle), QUrl(HelpGuideUrl), this);
+    }
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
 }

@@ -16,6 +16,7 @@
 #include <string>
 
 class CBtView;
+class CHelpWindow;
 class CGlobView;
 class LockKeyIndicators;
 class QAction;
@@ -41,6 +42,8 @@ class CMainFrame : public QMainWindow, public MonitorWindow {
     QAction* AboutAction() const { return aboutAction_; }
     QAction* LogAction() const { return logAction_; }
     QAction* StopLogAction() const { return stopLogAction_; }
+    QAction* ExitAction() const { return exitAction_; }
+    QAction* HelpTopicsAction() const { return helpTopicsAction_; }
     QLabel* LogStatus() const { return logStatus_; }
 
     // Asks where the log goes; an empty name means the user cancelled. Tests
@@ -86,9 +89,11 @@ class CMainFrame : public QMainWindow, public MonitorWindow {
 
     QAction* logAction_ = nullptr;
     QAction* stopLogAction_ = nullptr;
+    QAction* exitAction_ = nullptr;
     QAction* clearAction_ = nullptr;
     QAction* toolBarAction_ = nullptr;
     QAction* statusBarAction_ = nullptr;
     QAction* helpTopicsAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
+    CHelpWindow* helpWindow_ = nullptr; // made when first asked for
 };

@@ -2,8 +2,15 @@
 
 #include "TessickSettings.h"
 
+// Resources of a static library are not registered by themselves.
+static void InitTessickResources() {
+    Q_INIT_RESOURCE(tessick);
+}
+
 CTessickApp::CTessickApp(Prompter& prompter, MonitorClock& clock)
-    : prompter_(prompter), clock_(clock) {}
+    : prompter_(prompter), clock_(clock) {
+    InitTessickResources();
+}
 
 CTessickApp::~CTessickApp() = default;
 

@@ -2,6 +2,7 @@
 // counters, rack status and block-transfer activity once per second.
 
 #include "CTessickApp.h"
+#include "InfoOptions.h"
 #include "QtPrompter.h"
 #include "Signals.h"
 
@@ -10,7 +11,28 @@
 
 #include <cstdio>
 
+namespace {
+
+constexpr ProgramInfo TessickInfo = {
+    "Tessick", TELVA_VERSION,
+    "Usage: Tessick ADDRESS\n"
+    "The TELVA-AB-RIO adapter diagnostic monitor: shows the diagnostic counters,\n"
+    "rack status and block-transfer activity of the module at ADDRESS (an IPv4\n"
+    "address such as 192.168.1.21), which runs adapter firmware.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     print this help and exit\n"
+    "  --version      print the version and exit\n"
+    "Qt's own options (-platform NAME, -style NAME, ...) are taken too.\n"};
+
+} // namespace
+
 int main(int argc, char** argv) {
+    // Answered before Qt starts, so that they work without a display; any
+    // other command line is the module's address.
+    if (AnswerInfoOption(argc, argv, TessickInfo)) {
+        return 0;
+    }
     // A module that drops the connection must show up as a send error, not
     // end the program by signal.
     IgnoreBrokenPipe();

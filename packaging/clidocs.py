@@ -8,13 +8,19 @@ columns and the description after them. Every command's help is read in
 turn, so a command added to the program appears in both files at the next
 build, with nothing to edit here.
 
+Each option's value reaches both files whole: its type, the choices, the
+range or the existing folder CLI11 checks it against, and its default. A
+value written in a way this reader does not know stops the build instead
+of being left out.
+
 The man page is a template with hand-written sections and these slots:
-@VERSION@, @DATE@, @OPTIONS@ (the program's own options) and @COMMANDS@
-(one subsection per command, with its usage, description and options).
+@VERSION@, @DATE@, @OPTIONS@ (the program's own options), @COMMANDS@
+(one subsection per command, with its usage, description and options), and
+one for each other section of the program's own help, named in capitals
+(telva-sim's "Faults:" fills @FAULTS@).
 """
 
 import argparse
-import datetime
 import gzip
 import os
 import re
@@ -23,26 +29,67 @@ import sys
 
 # CLI11's default width of the name column, the leading blanks included.
 NAME_COLUMN = 30
-# Words that may follow an option's names without being its value's type.
-NOT_A_TYPE = {"REQUIRED", "Needs:", "Excludes:", "..."}
+# CLI11 writes an option's value as TYPE[:CHECK][=DEFAULT], then these marks.
+VALUE_FIELD = re.compile(
+    r"^(?P<type>[A-Z][A-Z0-9_]*)(?::(?P<check>[^=]*))?(?:=(?P<default>.*?))?"
+    r"(?P<repeatable> \.\.\.)?(?P<required> REQUIRED)?"
+    r"(?: \(Env:[^)]*\))?(?: Needs:.*?)?(?: Excludes:.*?)?$"
+)
+# The checks CLI11 names after the type: a range, a set of choices, a folder
+# or a file that must exist.
+RANGE_CHECK = re.compile(r"^[A-Z]+ in \[(?P<low>\S+) - (?P<high>\S+)\]$")
+CHOICES_CHECK = re.compile(r"^\{(?P<choices>[^}]*)\}$")
+FOLDER_TYPES = {"DIR"}
+NUMBER_TYPES = {"INT", "UINT", "FLOAT", "NUMBER"}
 
 
 class Entry:
-    """One line of a help section: an option, a positional or a command."""
+    """One line of a help section: an option, a positional or a command,
+    with what the value takes: its type, choices, range and default."""
 
     def __init__(self, field, description):
         self.field = field
         self.description = description
-        words = field.split()
-        self.names = [n for n in re.sub(r"\{[^}]*\}", "", words[0]).split(",") if n]
-        rest = words[1:]
+        name_field, _, value_field = field.partition(" ")
+        self.names = [n for n in re.sub(r"\{[^}]*\}", "", name_field).split(",") if n]
         self.value_type = ""
         self.default = ""
-        if rest and rest[0] not in NOT_A_TYPE and re.match(r"^[A-Z]+(=|$)", rest[0]):
-            self.value_type, _, self.default = rest[0].partition("=")
-            rest = rest[1:]
-        self.required = "REQUIRED" in rest
-        self.repeatable = "..." in rest
+        self.choices = []
+        self.value_range = None
+        self.must_exist = ""
+        self.required = False
+        self.repeatable = False
+        value_field = value_field.strip()
+        if not value_field or value_field.startswith(("Needs:", "Excludes:")):
+            return  # a flag
+        value = VALUE_FIELD.match(value_field)
+        if value is None:
+            # Better no page than a page that leaves out what the value is.
+            sys.exit("clidocs: cannot read the value of '%s'" % field)
+        self.value_type = value.group("type")
+        self.default = value.group("default") or ""
+        self.required = value.group("required") is not None
+        self.repeatable = value.group("repeatable") is not None
+        self.read_check(value.group("check") or "")
+
+    def read_check(self, check):
+        if not check:
+            return
+        choices = CHOICES_CHECK.match(check)
+        if choices:
+            self.choices = [c.strip() for c in choices.group("choices").split(",")]
+            return
+        value_range = RANGE_CHECK.match(check)
+        if value_range:
+            self.value_range = (value_range.group("low"), value_range.group("high"))
+            return
+        if check in ("DIR", "FILE", "PATH(existing)"):
+            self.must_exist = {"DIR": "folder", "FILE": "file"}.get(check, "path")
+            return
+        sys.exit("clidocs: '%s' has a check it does not know: '%s'" % (self.field, check))
+
+    def takes_folder(self):
+        return self.value_type in FOLDER_TYPES or self.must_exist == "folder"
 
     def is_help(self):
         return "--help" in self.names
@@ -123,8 +170,10 @@ class Command:
 
 
 def roff_text(text):
-    """Plain text safe in a roff line: backslashes kept, no control line."""
-    text = text.replace("\\", "\\e")
+    """Plain text safe in a roff line: backslashes kept, no control line,
+    and minus signs that stay minus signs, so that an option copied from
+    the page works."""
+    text = text.replace("\\", "\\e").replace("-", "\\-")
     if text.startswith(".") or text.startswith("'"):
         text = "\\&" + text
     return text
@@ -134,15 +183,34 @@ def roff_name(name):
     return "\\fB" + name.replace("-", "\\-") + "\\fR"
 
 
+def roff_term(text):
+    """A term such as status@CMD=WORD: the words to type in bold, the
+    capitalised placeholders in italics."""
+    parts = re.split(r"([A-Z][A-Z0-9_]*)", roff_text(text))
+    return "".join(
+        ("\\fI" if i % 2 else "\\fB") + part + "\\fR" for i, part in enumerate(parts) if part
+    )
+
+
+def roff_value(entry):
+    if entry.choices:
+        return " " + "|".join(roff_name(c) for c in entry.choices)
+    return " \\fI" + entry.value_type + "\\fR"
+
+
 def roff_entry(entry, positional=False):
     label = ", ".join(roff_name(n) for n in entry.names)
     if entry.value_type and not positional:
-        label += " \\fI" + entry.value_type + "\\fR"
+        label += roff_value(entry)
     if entry.repeatable:
         label += " ..."
     notes = []
     if entry.required and not positional:
         notes.append("required")
+    if entry.must_exist:
+        notes.append("an existing " + entry.must_exist)
+    if entry.value_range:
+        notes.append("%s to %s" % entry.value_range)
     if entry.default:
         notes.append("default: " + entry.default)
     description = entry.description
@@ -151,8 +219,16 @@ def roff_entry(entry, positional=False):
     return ".TP\n" + label + "\n" + roff_text(description) + "\n"
 
 
+def roff_list(entries):
+    """A section of the help that lists things other than options, such as
+    telva-sim's faults: each term with its description."""
+    return "".join(
+        ".TP\n" + roff_term(e.field) + "\n" + roff_text(e.description) + "\n" for e in entries
+    )
+
+
 def roff_command(command):
-    usage = roff_text(command.help.usage).replace("-", "\\-")
+    usage = roff_text(command.help.usage)
     lines = ['.SS "' + usage + '"\n']
     for paragraph in command.help.description:
         lines.append(roff_text(paragraph) + "\n")
@@ -167,6 +243,15 @@ def roff_command(command):
     return "".join(lines)
 
 
+# Sections every help has; any other section of the program's own help
+# goes into the page at @NAME@, its name in capitals.
+COMMON_SECTIONS = {"Options", "Positionals", "Subcommands"}
+
+
+def section_slot(name):
+    return "@" + re.sub(r"[^A-Z0-9]+", "_", name.upper()) + "@"
+
+
 def man_page(template, program, version, date):
     text = template
     text = text.replace("@VERSION@", version)
@@ -174,6 +259,13 @@ def man_page(template, program, version, date):
     text = text.replace("@OPTIONS@", "".join(roff_entry(e) for e in program.options()).rstrip("\n"))
     commands = [roff_command(c) for c in program.all_commands()]
     text = text.replace("@COMMANDS@", "".join(commands).rstrip("\n"))
+    for name, entries in program.help.sections.items():
+        if name in COMMON_SECTIONS:
+            continue
+        slot = section_slot(name)
+        if slot not in text:
+            sys.exit("clidocs: the man page has no place %s for the help's section '%s'" % (slot, name))
+        text = text.replace(slot, roff_list(entries).rstrip("\n"))
     return text
 
 
@@ -191,12 +283,27 @@ def case_lines(table):
     return "\n".join(lines)
 
 
+def value_kind(entry):
+    """What completes an option's value: its choices, folders, files, or
+    nothing for a number; empty when the option takes no value."""
+    if not entry.value_type:
+        return ""
+    if entry.choices:
+        return "words " + " ".join(entry.choices)
+    if entry.takes_folder():
+        return "folders"
+    if entry.value_type in NUMBER_TYPES:
+        return "none"
+    return "files"
+
+
 def completion(program, name):
     """A completion function that walks the words typed so far: commands
-    lead to their commands, an option that takes a value completes a file
-    name, a word that starts with '-' completes the options in force."""
+    lead to their commands, an option's value completes its choices, a
+    folder or a file name, a word that starts with '-' completes the
+    options in force."""
     function = "_" + re.sub(r"[^A-Za-z0-9]", "_", name)
-    children, options, value_options = [], [], []
+    children, options, values = [], [], []
     global_options = program.help.entries("Options")
     for command in [program, *program.all_commands()]:
         key = " ".join(command.path)
@@ -209,11 +316,10 @@ def completion(program, name):
             for n in entry.names:
                 if n not in names:
                     names.append(n)
+                    if value_kind(entry):
+                        values.append((key + "|" + n, [value_kind(entry)]))
         children.append((key, [c.path[-1] for c in command.commands]))
         options.append((key, names))
-        value_options.append(
-            (key, [n for e in entries if e.value_type for n in e.names])
-        )
     return """# bash completion for %(name)s, made from its --help when it was built.
 
 %(function)s_commands() {
@@ -228,9 +334,11 @@ def completion(program, name):
   esac
 }
 
-%(function)s_value_options() {
-  case $1 in
-%(value_options)s
+# What the value of option $2 of command $1 is: "words W...", "folders",
+# "files" or "none"; nothing when the option takes no value.
+%(function)s_value() {
+  case "$1|$2" in
+%(values)s
   esac
 }
 
@@ -248,7 +356,7 @@ def completion(program, name):
     if [[ $after_value == yes ]]; then
       after_value=no
     elif [[ $word == -* ]]; then
-      if [[ " $(%(function)s_value_options "$command") " == *" $word "* ]]; then
+      if [[ -n $(%(function)s_value "$command" "$word") ]]; then
         after_value=yes
       fi
     elif [[ $positional == no && " $(%(function)s_commands "$command") " == *" $word "* ]]; then
@@ -259,10 +367,22 @@ def completion(program, name):
   done
 
   COMPREPLY=()
-  if [[ -n $prev && $prev == -* &&
-    " $(%(function)s_value_options "$command") " == *" $prev "* ]]; then
-    compopt -o filenames 2>/dev/null
-    mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+  local value=
+  if [[ -n $prev && $prev == -* ]]; then
+    value=$(%(function)s_value "$command" "$prev")
+  fi
+  if [[ -n $value ]]; then
+    case $value in
+      words*) mapfile -t COMPREPLY < <(compgen -W "${value#words }" -- "$cur") ;;
+      folders)
+        compopt -o filenames 2>/dev/null
+        mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+        ;;
+      files)
+        compopt -o filenames 2>/dev/null
+        mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+        ;;
+    esac
   elif [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "$(%(function)s_options "$command")" -- "$cur")
   elif [[ $positional == no && -n $(%(function)s_commands "$command") ]]; then
@@ -279,21 +399,11 @@ complete -F %(function)s %(name)s
         "function": function,
         "children": case_lines(children),
         "options": case_lines(options),
-        "value_options": case_lines(value_options),
+        "values": case_lines(values),
     }
 
 
 # --- main ---------------------------------------------------------------------
-
-
-def build_date():
-    """The date of the build, or of SOURCE_DATE_EPOCH for a reproducible one."""
-    epoch = os.environ.get("SOURCE_DATE_EPOCH")
-    if epoch:
-        moment = datetime.datetime.fromtimestamp(int(epoch), datetime.timezone.utc)
-    else:
-        moment = datetime.datetime.now(datetime.timezone.utc)
-    return moment.strftime("%Y-%m-%d")
 
 
 def write(path, text):
@@ -313,6 +423,7 @@ def main():
     parser.add_argument("--program", required=True, help="the built program")
     parser.add_argument("--name", required=True, help="the program's installed name")
     parser.add_argument("--version", required=True)
+    parser.add_argument("--date", required=True, help="the release's date, YYYY-MM-DD")
     parser.add_argument("--man-template", required=True)
     parser.add_argument("--man", required=True, help="man page to write (.gz: compressed)")
     parser.add_argument("--completion", help="bash completion to write")
@@ -320,7 +431,7 @@ def main():
 
     program = Command(args.program, [])
     with open(args.man_template, encoding="utf-8") as template:
-        page = man_page(template.read(), program, args.version, build_date())
+        page = man_page(template.read(), program, args.version, args.date)
     if args.man.endswith(".gz"):
         write_gzip(args.man, page)
     else:

@@ -1,6 +1,7 @@
 // Parsing of the fault options.
 #include "SimFaults.h"
 
+#include <cstddef>
 #include <cstdlib>
 
 namespace {
@@ -21,22 +22,38 @@ bool ParseUnsigned(const std::string& text, unsigned long limit, unsigned& value
 struct FaultName {
     const char* Name;
     SimFaultKind Kind;
+    const char* Form;    // as typed, placeholders in capitals
+    const char* Meaning; // what the module then does
 };
 
 constexpr FaultName FaultNames[] = {
-    {"status", SimFaultKind::Status},
-    {"stall", SimFaultKind::Stall},
-    {"close-after", SimFaultKind::CloseAfter},
-    {"reset", SimFaultKind::Reset},
-    {"fragment", SimFaultKind::Fragment},
-    {"short-read", SimFaultKind::ShortRead},
-    {"bad-pattern", SimFaultKind::BadPattern},
-    {"bad-checksum", SimFaultKind::BadChecksum},
-    {"extra-message", SimFaultKind::ExtraMessage},
-    {"scan-fail", SimFaultKind::ScanFail},
-    {"corrupt-chunk", SimFaultKind::CorruptChunk},
-    {"random", SimFaultKind::Random},
+    {"status", SimFaultKind::Status, "status@CMD=WORD",
+     "answer command CMD with the status word WORD"},
+    {"stall", SimFaultKind::Stall, "stall[@CMD]", "never answer (command CMD, or every command)"},
+    {"close-after", SimFaultKind::CloseAfter, "close-after=N",
+     "close the connection after answering N commands"},
+    {"reset", SimFaultKind::Reset, "reset=N", "reset the connection at the Nth command"},
+    {"fragment", SimFaultKind::Fragment, "fragment[=N]",
+     "send every reply in pieces of N bytes (default 5)"},
+    {"short-read", SimFaultKind::ShortRead, "short-read",
+     "answer each image read with 2 bytes fewer than asked"},
+    {"bad-pattern", SimFaultKind::BadPattern, "bad-pattern",
+     "the image read back carries a wrong check pattern"},
+    {"bad-checksum", SimFaultKind::BadChecksum, "bad-checksum",
+     "the image read back fails its checksum"},
+    {"extra-message", SimFaultKind::ExtraMessage, "extra-message[@CMD]",
+     "send a second message right behind the reply"},
+    {"scan-fail", SimFaultKind::ScanFail, "scan-fail", "the auto-scan ends in state 3"},
+    {"corrupt-chunk", SimFaultKind::CorruptChunk, "corrupt-chunk[=N]",
+     "the Nth image chunk written in an edit (default the first) is stored changed, with the "
+     "image's checksum still right: End Edits takes it and only a verify finds it"},
+    {"random", SimFaultKind::Random, "random=PERCENT",
+     "one of the reply faults (status=0x0500, stall, fragment=N, extra-message, close) on about "
+     "PERCENT % of the replies, chosen from --seed"},
 };
+
+// The help's name column: two blanks, the name, blanks up to this width.
+constexpr std::size_t HelpNameColumn = 30;
 
 } // namespace
 
@@ -97,4 +114,20 @@ std::string ParseSimFault(const std::string& text, SimFault& fault) {
         return "corrupt-chunk counts chunks from 1";
     }
     return "";
+}
+
+std::string SimFaultHelp() {
+    std::string help = "Faults:\n";
+    for (const FaultName& entry : FaultNames) {
+        std::string line = std::string("  ") + entry.Form;
+        // A form that fills the column has its meaning on the next line.
+        if (line.size() >= HelpNameColumn) {
+            line += "\n";
+            line.append(HelpNameColumn, ' ');
+        } else {
+            line.append(HelpNameColumn - line.size(), ' ');
+        }
+        help += line + entry.Meaning + "\n";
+    }
+    return help;
 }

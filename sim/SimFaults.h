@@ -1,20 +1,7 @@
 #pragma once
 // The faults telva-sim can be told to show, for tests and training, and how
-// their command-line form reads.
-//
-//   status@CMD=WORD   answer command CMD with status WORD
-//   stall[@CMD]       never answer (CMD, or every command)
-//   close-after=N     close the connection after answering N commands
-//   reset=N           reset the connection instead of answering its Nth command
-//   fragment[=N]      send every reply in pieces of N bytes (default 5)
-//   short-read        answer each image read with 2 bytes fewer than asked
-//   bad-pattern       the image read back carries a wrong check pattern
-//   bad-checksum      the image read back fails its checksum
-//   extra-message[@CMD]  send a second message right behind the reply
-//   scan-fail         the auto-scan ends with state 3
-//   corrupt-chunk[=N] the Nth image chunk written in an edit (default the
-//                     first) is stored changed, its checksum still right
-//   random=PERCENT    one of the reply faults above on about PERCENT % of replies
+// their command-line form reads. SimFaultHelp lists them: the help and the
+// man page made from it show this list and no other.
 
 #include <cstdint>
 #include <string>
@@ -44,3 +31,7 @@ struct SimFault {
 
 // "" on success, else why the text is not a fault.
 std::string ParseSimFault(const std::string& text, SimFault& fault);
+
+// "Faults:" and one line per fault, its form and what it does, laid out as
+// the help's option lines are.
+std::string SimFaultHelp();

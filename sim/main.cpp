@@ -5,6 +5,7 @@
 #include "AdapterDiagTime.h"
 #include "Signals.h"
 #include "SimConsole.h"
+#include "SimFaults.h"
 #include "SimOptions.h"
 #include "SimServer.h"
 #include "Socket.h"
@@ -50,16 +51,13 @@ int main(int argc, char** argv) {
     app.add_option("--scan-polls", options.ScanPolls, "polls until the auto-scan completes")
         ->capture_default_str();
     app.add_option("--scan-baud", options.ScanBaud, "baud code the auto-scan reports");
-    app.add_option(
-        "--fault", options.Faults,
-        "status@CMD=WORD, stall[@CMD], close-after=N, reset=N, fragment[=N], short-read, "
-        "bad-pattern, bad-checksum, extra-message[@CMD], scan-fail, corrupt-chunk[=N], "
-        "random=PERCENT");
+    app.add_option("--fault", options.Faults, "a fault of the list below (repeatable)");
     auto* seed = app.add_option("--seed", options.Seed, "seed of the random faults");
     app.add_option("--max-clients", options.MaxClients,
                    "connections served at once; more are closed as they arrive")
         ->capture_default_str()
         ->check(CLI::Range(1u, 100000u));
+    app.footer(SimFaultHelp());
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -20,3 +20,10 @@ std::string LocateTemplatesFolder(const std::string& exeDirectory) {
     }
     return beside;
 }
+
+std::string InstallationPrefix(const std::string& exeDirectory) {
+    if (LocateTemplatesFolder(exeDirectory) == TemplatesFolder(exeDirectory)) {
+        return "";
+    }
+    return (fs::path(exeDirectory) / "..").lexically_normal().parent_path().string();
+}

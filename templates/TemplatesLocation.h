@@ -14,3 +14,8 @@ inline constexpr const char* InstalledTemplatesFromBin = "../share/telva-ab-rio/
 // The first of the two folders that exists. When neither does, the one
 // beside the program, so that messages name the folder a user would fill.
 std::string LocateTemplatesFolder(const std::string& exeDirectory);
+
+// The prefix of the installation the program runs from (/usr for /usr/bin),
+// or "" when it runs from a build tree or a program folder copied by hand:
+// an installed program takes its templates from the installed data folder.
+std::string InstallationPrefix(const std::string& exeDirectory);

@@ -35,7 +35,6 @@ struct AppSettings {
 
 inline constexpr const char* OrganisationName = "Brenmoor";
 inline constexpr const char* SettingsApplicationName = "TELVA-AB-RIO";
-inline constexpr const char* ExportFileDefaultName = "TelvaAbRioAlias.csv";
 inline constexpr int ExportFileMaxChars = 255;
 inline constexpr int FilePathMaxChars = 203;
 

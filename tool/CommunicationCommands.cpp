@@ -191,5 +191,8 @@ void CommunicationCommands::LaunchMonitor(unsigned commandId) {
     // The monitors are looked up in the program's folder first, and they
     // start there; the folder stays the current one afterwards.
     QDir::setCurrent(app.ExeDirectory);
-    app.Programs().Start(commandLine);
+    const std::string failure = app.Programs().Start(commandLine);
+    if (!failure.empty()) {
+        app.MessageBoxes().Ask(failure, MonitorStartCaption, MsgButtons::Ok, MsgIcon::Stop);
+    }
 }

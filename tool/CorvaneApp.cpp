@@ -39,9 +39,8 @@ bool CMyCorvaneApp::StartUp() {
     while (ExeDirectory.size() > 1 && ExeDirectory.endsWith('/')) {
         ExeDirectory.chop(1);
     }
-    if (Settings.ExportFile.isEmpty()) {
-        Settings.ExportFile = ExeDirectory + "/" + ExportFileDefaultName;
-    }
+    // An empty "ExportFile" stays empty: the export composes its default
+    // when its dialog opens (ExportFileDefault.h).
     Module.TelvaIp = Settings.TelvaIp;
 
     doc_ = std::make_unique<CMyCorvaneDoc>(*this);

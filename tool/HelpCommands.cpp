@@ -8,6 +8,12 @@
 #include <QMainWindow>
 #include <QWhatsThis>
 
+namespace {
+// Corvane's guide, built into the program (corvane.qrc).
+constexpr const char* HelpWindowTitle = "Corvane Help";
+constexpr const char* HelpGuideUrl = "qrc:/help/CorvaneGuide.html";
+} // namespace
+
 bool HelpCommands::Run(unsigned commandId) {
     switch (commandId) {
     case Cmd::HelpTopics:
@@ -27,7 +33,7 @@ bool HelpCommands::Run(unsigned commandId) {
 
 void HelpCommands::ShowHelpTopics() {
     if (!helpWindow_) {
-        helpWindow_ = new CHelpWindow(&context_.Window);
+        helpWindow_ = new CHelpWindow(HelpWindowTitle, QUrl(HelpGuideUrl), &context_.Window);
     }
     helpWindow_->show();
     helpWindow_->raise();

@@ -64,12 +64,24 @@ std::string FindProgram(const std::string& name, const std::string& currentDir,
     return "";
 }
 
-void DetachedProgramStarter::Start(const MonitorCommandLine& commandLine) {
+std::string MonitorNotFoundText(const std::string& name, const std::string& currentDir,
+                                const std::string& pathList) {
+    return "Unable to Find Monitor Program '" + name + "'\nLooked in " + currentDir +
+           ", then in the folders of PATH: " + (pathList.empty() ? "(none)" : pathList) +
+           "\nThe monitor programs are not part of Corvane; they are installed on their own.";
+}
+
+std::string MonitorNotStartedText(const std::string& program, const std::string& reason) {
+    return "Unable to Start Monitor Program '" + program + "'\n" + reason;
+}
+
+std::string DetachedProgramStarter::Start(const MonitorCommandLine& commandLine) {
     const char* path = std::getenv("PATH");
-    std::string program =
-        FindProgram(commandLine.Program, QDir::currentPath().toStdString(), path ? path : "");
+    const std::string pathList = path ? path : "";
+    const std::string currentDir = QDir::currentPath().toStdString();
+    std::string program = FindProgram(commandLine.Program, currentDir, pathList);
     if (program.empty()) {
-        return;
+        return MonitorNotFoundText(commandLine.Program, currentDir, pathList);
     }
     QStringList args;
     for (const std::string& arg : commandLine.Args) {
@@ -79,5 +91,10 @@ void DetachedProgramStarter::Start(const MonitorCommandLine& commandLine) {
     process.setProgram(QString::fromStdString(program));
     process.setArguments(args);
     process.setWorkingDirectory(QDir::currentPath());
-    process.startDetached();
+    // Qt reports a program that cannot be executed (a broken interpreter,
+    // a foreign binary) here, after the fork.
+    if (!process.startDetached()) {
+        return MonitorNotStartedText(program, process.errorString().toStdString());
+    }
+    return "";
 }

@@ -27,16 +27,23 @@ MonitorCommandLine MonitorCommand(unsigned commandId, std::uint32_t telvaIp,
 std::string FindProgram(const std::string& name, const std::string& currentDir,
                         const std::string& pathList);
 
+// The monitor programs are no part of this software: a box says which one
+// was not found and where it was looked for, or why it did not start.
+inline constexpr const char* MonitorStartCaption = "Start Monitor";
+std::string MonitorNotFoundText(const std::string& name, const std::string& currentDir,
+                                const std::string& pathList);
+std::string MonitorNotStartedText(const std::string& program, const std::string& reason);
+
 // Starts programs without waiting for them; tests record instead.
 class ProgramStarter {
   public:
     virtual ~ProgramStarter() = default;
-    // Looks the program up and starts it in the current folder. Nothing is
-    // reported when it cannot be found or started.
-    virtual void Start(const MonitorCommandLine& commandLine) = 0;
+    // Looks the program up and starts it in the current folder. "" when it
+    // started, else the box's text: not found, or the start failed.
+    virtual std::string Start(const MonitorCommandLine& commandLine) = 0;
 };
 
 class DetachedProgramStarter : public ProgramStarter {
   public:
-    void Start(const MonitorCommandLine& commandLine) override;
+    std::string Start(const MonitorCommandLine& commandLine) override;
 };

@@ -3,6 +3,7 @@
 // the template archive in the project's folder (File menu).
 
 #include "CommandGroup.h"
+#include "ExportFileDefault.h"
 
 #include <string>
 
@@ -15,6 +16,7 @@ class ToolCommands : public CommandGroup {
   private:
     void ExportAliases();
     std::string ProjectPath() const;
+    ExportFolders ExportPlaces() const;
 
     CommandContext& context_;
 };

@@ -95,7 +95,8 @@ TEST_F(CliExport, FolderThatDoesNotExist) {
     std::string bad = Folder + "/missing/aliases.csv";
     CliResult r = RunCli({"export-aliases", Project, "-o", bad});
     EXPECT_EQ(r.Exit, 1);
-    EXPECT_EQ(r.Err, "Export Aliases: Unable to Open RSLogix5000 Alias File " + bad + "\n");
+    EXPECT_EQ(r.Err, "Export Aliases: Unable to Open RSLogix5000 Alias File " + bad +
+                         "\nNo such file or directory\n");
 }
 
 const char* const CounterParams = "Counter 1 Mode = Up/down inputs\n"

@@ -25,12 +25,17 @@ def dotted_address(packed):
 class Corvane:
     """One run of Corvane on a desktop."""
 
-    def __init__(self, desktop, bin_dir, telva_ip=None, name="corvane", settings=None):
-        """settings: values stored before the start, by their key in the
-        settings file ("Settings\\BackupFolder")."""
+    def __init__(self, desktop, bin_dir, telva_ip=None, name="corvane", args=(), settings=None,
+                 user=None, boxes=()):
+        """args: Corvane's command line; settings: values stored before the
+        start, by their key in the settings file ("Settings\\BackupFolder");
+        user: a User to run it as (default: this one); boxes: the captions of
+        the message boxes Corvane shows as it starts, in turn, each answered
+        with Return."""
         self.desktop = desktop
         self.name = name
-        self.config_home = os.path.join(desktop.folder, name + "-settings")
+        self.config_home = os.path.join(user.home if user else desktop.folder,
+                                        name + "-settings")
         stored = dict(settings or {})
         if telva_ip is not None:
             stored["Settings\\TelvaIp"] = packed_address(telva_ip)
@@ -41,7 +46,14 @@ class Corvane:
                 conf.write("[Corvane]\n")
                 conf.writelines("%s=%s\n" % (key, value) for key, value in stored.items())
         env = dict(desktop.env, XDG_CONFIG_HOME=self.config_home)
-        self.process = desktop.start([os.path.join(bin_dir, "Corvane")], name, env=env)
+        command = [os.path.join(bin_dir, "Corvane"), *args]
+        if user:
+            user.own(self.config_home)
+            env.update(user.env)
+            command = user.command(command)
+        self.process = desktop.start(command, name, env=env)
+        for caption in boxes:
+            self.answer_box(caption)
         try:
             self.window = wait_for("Corvane's main window", self._main_window)
         except DesktopError as error:

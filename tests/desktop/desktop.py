@@ -130,7 +130,7 @@ class Desktop:
         self.processes = []
         self.env = dict(os.environ)
         for variable in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
-                         "QT_SCALE_FACTOR"):
+                         "QT_SCALE_FACTOR", "TELVA_QUIT_AFTER_START"):
             self.env.pop(variable, None)
         runtime = os.path.join(self.folder, "runtime")
         os.mkdir(runtime, 0o700)

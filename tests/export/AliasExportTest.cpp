@@ -219,9 +219,9 @@ TEST_F(AliasExport, AFileThatCannotBeCreatedIsReportedAndNothingIsWritten) {
     Prompter.Script({MsgAnswer::Ok});
     EXPECT_FALSE(Write(true));
     ASSERT_EQ(Prompter.Boxes.size(), 1u);
-    EXPECT_EQ(Prompter.Boxes[0],
-              (RecordedBox{"Unable to Open RSLogix5000 Alias File " + Options.FileName + "\n",
-                           "Export Aliases", MsgButtons::Ok, MsgIcon::None}));
+    EXPECT_EQ(Prompter.Boxes[0], (RecordedBox{"Unable to Open RSLogix5000 Alias File " +
+                                                  Options.FileName + "\nNo such file or directory",
+                                              "Export Aliases", MsgButtons::Ok, MsgIcon::None}));
     EXPECT_FALSE(std::filesystem::exists(Folder.Path() + "/no such folder"));
 
     // A folder in the file's place is not replaced either.
@@ -273,9 +273,9 @@ TEST_F(AliasExport, AFileTheUserMayNotWriteIsRefusedAsItCannotBeOpened) {
         EXPECT_FALSE(Write(true));
     }
     ASSERT_EQ(Prompter.Boxes.size(), 1u);
-    EXPECT_EQ(Prompter.Boxes[0],
-              (RecordedBox{"Unable to Open RSLogix5000 Alias File " + Options.FileName + "\n",
-                           "Export Aliases", MsgButtons::Ok, MsgIcon::None}));
+    EXPECT_EQ(Prompter.Boxes[0], (RecordedBox{"Unable to Open RSLogix5000 Alias File " +
+                                                  Options.FileName + "\nPermission denied",
+                                              "Export Aliases", MsgButtons::Ok, MsgIcon::None}));
     EXPECT_EQ(Written(), "previous");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder.Path()),
                             std::filesystem::directory_iterator()),

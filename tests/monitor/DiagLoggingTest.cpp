@@ -213,6 +213,11 @@ TEST_F(Logging, NewMenuItemsTakeNoMnemonicAlreadyInUse) {
             }
             EXPECT_FALSE(items.contains(Mnemonic(item->text()))) << item->text().toStdString();
             items << Mnemonic(item->text());
+            // Only File > Exit has a key, Ctrl+Q, which nothing else takes.
+            if (item == Frame().ExitAction()) {
+                EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+                continue;
+            }
             EXPECT_TRUE(item->shortcut().isEmpty()) << item->text().toStdString();
         }
     }

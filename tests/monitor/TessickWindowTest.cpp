@@ -1,13 +1,14 @@
 // Tessick as the user meets it, on the offscreen platform against an adapter
-// on loopback (127.0.1.20 .. 127.0.1.39, 127.0.12.2 .. 127.0.12.3): start-up and its failures,
-// title, menus, toolbar and status bar, the two panes after each reading compared character by
-// character, and the window settings.
+// on loopback (127.0.1.20 .. 127.0.1.39, 127.0.12.2 .. 127.0.12.3, 127.0.27.40): start-up and
+// its failures, title, menus, toolbar and status bar, the guide and File > Exit, the two panes
+// after each reading compared character by character, and the window settings.
 
 #include "CBtView.h"
 #include "CGlobView.h"
 #include "CTessickApp.h"
 #include "ExpectedScreens.h"
 #include "FakeAdapter.h"
+#include "HelpWindow.h"
 #include "ManualClock.h"
 #include "RecordingScreen.h"
 #include "ScreenPixels.h"
@@ -25,6 +26,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QWhatsThis>
 #include <QWindow>
@@ -134,8 +136,9 @@ TEST_F(Tessick, WindowTitleMenusToolbarAndStatusBar) {
         }
     }
     EXPECT_EQ(menus, (QStringList{"&File", "&Actions", "&View", "&Help"}));
-    EXPECT_EQ(items, (QStringList{"&Log to CSV...", "&Stop Logging", "&Clear Diagnostics",
-                                  "&Toolbar", "&Status Bar", "&Help Topics", "&About Tessick..."}));
+    EXPECT_EQ(items,
+              (QStringList{"&Log to CSV...", "&Stop Logging", "", "E&xit", "&Clear Diagnostics",
+                           "&Toolbar", "&Status Bar", "&Help Topics", "&About Tessick..."}));
     EXPECT_EQ(frame.ClearAction()->statusTip(), "Clear Diagnostic Counters");
     EXPECT_EQ(frame.ClearAction()->toolTip(), "Clear Diag Counters");
 
@@ -170,6 +173,25 @@ TEST_F(Tessick, WindowTitleMenusToolbarAndStatusBar) {
     QAction* statusItem = frame.menuBar()->actions()[2]->menu()->actions()[1];
     statusItem->trigger();
     EXPECT_FALSE(frame.statusBar()->isVisible());
+}
+
+TEST_F(Tessick, HelpTopicsShowsTheGuideAndFileExitCloses) {
+    StartAt("127.0.27.40");
+    CMainFrame& frame = *app.MainFrame();
+    frame.HelpTopicsAction()->trigger();
+    auto* help = frame.findChild<CHelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle(), "Tessick Help");
+    EXPECT_TRUE(help->Browser()->toPlainText().contains("Tessick user guide"));
+    help->close();
+    frame.HelpTopicsAction()->trigger();
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(frame.findChildren<CHelpWindow*>().size(), 1);
+
+    EXPECT_EQ(frame.ExitAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    frame.ExitAction()->trigger();
+    EXPECT_FALSE(frame.isVisible());
 }
 
 TEST_F(Tessick, PanesFollowTheReadingsCharacterByCharacter) {

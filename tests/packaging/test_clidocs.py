@@ -2,8 +2,9 @@
 
 A fake program answers --help as CLI11 lays it out, with the cases that
 matter: a name longer than the name column, a description over two lines,
-a negated flag, a default, a required and a repeated option, and a command
-with commands of its own.
+a negated flag, a default, a required and a repeated option, values that
+CLI11 checks (choices, a range, an existing folder), a section of the
+program's own, and a command with commands of its own.
 """
 
 import os
@@ -24,7 +25,7 @@ HELP = {
 
         Options:
           -h,--help                   Print this help message and exit
-          --templates TEXT            folder of templates
+          --templates DIR             folder of templates
           --a-very-long-option-name TEXT
                                       a description on its own line
           --yes                       answer Yes
@@ -32,6 +33,10 @@ HELP = {
         Subcommands:
           check                       Check a file
           group                       Commands of a group
+
+        Faults:
+          status@CMD=WORD             answer CMD with WORD
+          short-read                  answer 2 bytes short
         """,
     "check": """\
         Check a file
@@ -48,6 +53,10 @@ HELP = {
           --set TEXT ...              a value, again and again
           --multi TEXT                first line
                                       second line
+          --format TEXT:{html,csv}    html or csv
+          --backup DIR:DIR            save first
+          --max-clients UINT:UINT in [1 - 100000]=64
+                                      connections at once
 
         Exit status: 0 no difference, 3 could not compare.
         """,
@@ -79,6 +88,8 @@ fake \\- a fake tool
 @OPTIONS@
 .SH COMMANDS
 @COMMANDS@
+.SH FAULTS
+@FAULTS@
 """
 
 
@@ -147,6 +158,42 @@ class HelpReading(FakeProgram):
                 self.assertEqual(entry.repeatable, repeatable)
                 self.assertEqual(entry.description, description)
 
+    def test_values_cli11_checks(self):
+        # (name, type, choices, range, must exist, default, takes a folder)
+        cases = [
+            ("--format", "TEXT", ["html", "csv"], None, "", "", False),
+            ("--backup", "DIR", [], None, "folder", "", True),
+            ("--max-clients", "UINT", [], ("1", "100000"), "", "64", False),
+            ("--count", "UINT", [], None, "", "3", False),
+        ]
+        for name, value_type, choices, value_range, must_exist, default, folder in cases:
+            with self.subTest(name=name):
+                entry = self.entry(["check"], name)
+                self.assertEqual(entry.value_type, value_type)
+                self.assertEqual(entry.choices, choices)
+                self.assertEqual(entry.value_range, value_range)
+                self.assertEqual(entry.must_exist, must_exist)
+                self.assertEqual(entry.default, default)
+                self.assertEqual(entry.takes_folder(), folder)
+        self.assertTrue(self.entry([], "--templates").takes_folder())
+
+    def test_a_value_it_cannot_read_stops_the_build(self):
+        cases = [
+            ("--odd TEXT:NEWCHECK", "clidocs: '--odd TEXT:NEWCHECK' has a check it does not know: 'NEWCHECK'"),
+            ("--odd lower", "clidocs: cannot read the value of '--odd lower'"),
+        ]
+        for field, message in cases:
+            with self.subTest(field=field):
+                with self.assertRaises(SystemExit) as stop:
+                    clidocs.Entry(field, "an option")
+                self.assertEqual(stop.exception.code, message)
+
+    def test_own_sections_are_read(self):
+        faults = self.program.help.entries("Faults")
+        self.assertEqual([(e.field, e.description) for e in faults],
+                         [("status@CMD=WORD", "answer CMD with WORD"),
+                          ("short-read", "answer 2 bytes short")])
+
     def test_commands_are_read_at_every_level(self):
         paths = [c.path for c in self.program.all_commands()]
         self.assertEqual(paths, [["check"], ["group"], ["group", "list"]])
@@ -172,6 +219,13 @@ class ManPage(FakeProgram):
              ".TP\n\\fB\\-o\\fR, \\fB\\-\\-output\\fR \\fITEXT\\fR\nfile to write (required)\n"),
             ("--set", ["check"],
              ".TP\n\\fB\\-\\-set\\fR \\fITEXT\\fR ...\na value, again and again\n"),
+            ("--format", ["check"],
+             ".TP\n\\fB\\-\\-format\\fR \\fBhtml\\fR|\\fBcsv\\fR\nhtml or csv\n"),
+            ("--backup", ["check"],
+             ".TP\n\\fB\\-\\-backup\\fR \\fIDIR\\fR\nsave first (an existing folder)\n"),
+            ("--max-clients", ["check"],
+             ".TP\n\\fB\\-\\-max\\-clients\\fR \\fIUINT\\fR\n"
+             "connections at once (1 to 100000; default: 64)\n"),
         ]
         for name, path, roff in cases:
             with self.subTest(name=name):
@@ -184,6 +238,12 @@ class ManPage(FakeProgram):
         self.assertEqual(clidocs.roff_text("'br"), "\\&'br")
         self.assertEqual(clidocs.roff_text("a\\fBb"), "a\\efBb")
 
+    def test_minus_signs_stay_minus_signs(self):
+        # A hyphen would print as U+2010, and an option copied from the page would not work.
+        self.assertEqual(clidocs.roff_text("chosen from --seed"), "chosen from \\-\\-seed")
+        faults = [e.field for e in self.program.help.entries("Faults")]
+        self.assertEqual(clidocs.roff_term(faults[1]), "\\fBshort\\-read\\fR")
+
     def test_page_has_every_command_and_no_help_option(self):
         page = self.page()
         self.assertTrue(page.startswith('.TH FAKE 1 "2001-02-03" "fake 9.8.7"\n'))
@@ -195,8 +255,17 @@ class ManPage(FakeProgram):
     def test_text_after_the_lists_is_a_paragraph_of_its_command(self):
         page = self.page()
         self.assertIn("\\-\\-multi", page)
-        self.assertIn("first line second line\n.PP\nExit status: 0 no difference, 3 could not "
-                      "compare.\n.SS", page)
+        self.assertIn("connections at once (1 to 100000; default: 64)\n.PP\nExit status: 0 no "
+                      "difference, 3 could not compare.\n.SS", page)
+
+    def test_own_sections_fill_their_slots(self):
+        self.assertIn(".SH FAULTS\n"
+                      ".TP\n\\fBstatus@\\fR\\fICMD\\fR\\fB=\\fR\\fIWORD\\fR\nanswer CMD with WORD\n"
+                      ".TP\n\\fBshort\\-read\\fR\nanswer 2 bytes short\n", self.page())
+        with self.assertRaises(SystemExit) as stop:
+            clidocs.man_page(TEMPLATE.replace("@FAULTS@", ""), self.program, "9.8.7", "2001-02-03")
+        self.assertEqual(stop.exception.code,
+                         "clidocs: the man page has no place @FAULTS@ for the help's section 'Faults'")
 
     @unittest.skipUnless(shutil.which("groff"), "groff is not installed")
     def test_page_formats_without_warnings(self):
@@ -225,21 +294,29 @@ class Completion(FakeProgram):
         self.files = tempfile.mkdtemp(prefix="files.", dir=self.folder)
         for name in ["a.csv", "b.TelvaAbRioScan"]:
             open(os.path.join(self.files, name), "w", encoding="utf-8").close()
+        os.mkdir(os.path.join(self.files, "backups"))
 
     def test_table(self):
-        files = ["a.csv", "b.TelvaAbRioScan"]
+        files = ["a.csv", "b.TelvaAbRioScan", "backups"]
         cases = [
             ("fake ", ["check", "group"]),
             ("fake ch", ["check"]),
             ("fake --y", ["--yes"]),
-            ("fake --templates ", files),
+            ("fake --templates ", ["backups"]),
             ("fake --templates dir ch", ["check"]),
             ("fake --yes gr", ["group"]),
             ("fake check --c", ["--count"]),
             ("fake check --no", ["--no-flag"]),
             ("fake check --te", ["--templates"]),
             ("fake check -o ", files),
-            ("fake check --count ", files),
+            ("fake check --count ", []),
+            ("fake check --count 3 ", files),
+            ("fake check --format ", ["csv", "html"]),
+            ("fake check --format h", ["html"]),
+            ("fake check --format csv ", files),
+            ("fake check --backup ", ["backups"]),
+            ("fake check --templates ", ["backups"]),
+            ("fake check --max-clients ", []),
             ("fake check --flag ", files),
             ("fake check ", files),
             ("fake check a", ["a.csv"]),

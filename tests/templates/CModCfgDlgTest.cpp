@@ -377,7 +377,9 @@ TEST_F(ModCfgFixture, TheCommandAppliesOnlyAnOk) {
     AddMappedModule("AI4");
     EditModuleProperties(*model, slot, templates.Path(), *tpl, prompter, notify,
                          [](CModCfgDlg& dlg) {
-                             dlg.BtrTme = "1";
+                             // A string, not the bare literal: GCC 12 at -O3 takes a one-character
+                             // literal assigned to a string for an overlapping copy (-Wrestrict).
+                             dlg.BtrTme = std::string("1");
                              return false;
                          });
     EXPECT_EQ(model->Cfg.BtMod[slot].BtrTme, 50);
@@ -385,7 +387,7 @@ TEST_F(ModCfgFixture, TheCommandAppliesOnlyAnOk) {
 
     EditModuleProperties(*model, slot, templates.Path(), *tpl, prompter, notify,
                          [&](CModCfgDlg& dlg) {
-                             dlg.BtrTme = "1";
+                             dlg.BtrTme = std::string("1");
                              return ModCfgAccept(dlg, *tpl, prompter);
                          });
     EXPECT_EQ(model->Cfg.BtMod[slot].BtrTme, 1);

@@ -81,7 +81,9 @@ TEST_F(ModParmFixture, OpensWithEveryParameterDecoded) {
 TEST_F(ModParmFixture, OkEncodesTheControlsAndKeepsOtherBits) {
     CModParmDlg dlg;
     OpenModParmDlg(dlg, *tpl, 37, words);
-    dlg.Controls[0].Text = "7";
+    // A string, not the bare literal: GCC 12 at -O3 takes a one-character
+    // literal assigned to a string for an overlapping copy (-Wrestrict).
+    dlg.Controls[0].Text = std::string("7");
     dlg.Controls[1].Choice = 1;
     ASSERT_TRUE(ModParmAccept(dlg, *tpl, prompter));
     EXPECT_EQ(dlg.Words[0], 0x0207);

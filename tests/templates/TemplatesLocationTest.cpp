@@ -1,5 +1,5 @@
 // Where the shipped templates are found: beside the program, else in the
-// installed data folder.
+// installed data folder, which makes the program an installed one.
 
 #include "TemplatesLocation.h"
 #include "support/TempFolder.h"
@@ -16,17 +16,18 @@ struct LocationCase {
     const char* name;
     const char* present;  // folders (ending in '/') or files made under <prefix>
     const char* expected; // under <prefix>
+    bool installed;       // InstallationPrefix names <prefix>
 };
 
 // The program lies in <prefix>/bin.
 const LocationCase locationCases[] = {
-    {"BesideOnly", "bin/Templates/", "bin/Templates"},
-    {"InstalledOnly", "share/telva-ab-rio/Templates/", "share/telva-ab-rio/Templates"},
-    {"BothPreferBeside", "bin/Templates/ share/telva-ab-rio/Templates/", "bin/Templates"},
-    {"NeitherNamesBeside", "", "bin/Templates"},
-    {"BesideIsAFile", "bin/Templates share/telva-ab-rio/Templates/",
-     "share/telva-ab-rio/Templates"},
-    {"InstalledIsAFile", "share/telva-ab-rio/Templates", "bin/Templates"},
+    {"BesideOnly", "bin/Templates/", "bin/Templates", false},
+    {"InstalledOnly", "share/telva-ab-rio/Templates/", "share/telva-ab-rio/Templates", true},
+    {"BothPreferBeside", "bin/Templates/ share/telva-ab-rio/Templates/", "bin/Templates", false},
+    {"NeitherNamesBeside", "", "bin/Templates", false},
+    {"BesideIsAFile", "bin/Templates share/telva-ab-rio/Templates/", "share/telva-ab-rio/Templates",
+     true},
+    {"InstalledIsAFile", "share/telva-ab-rio/Templates", "bin/Templates", false},
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -57,6 +58,7 @@ TEST_P(TemplatesLocation, FindsTheFirstFolderThatExists) {
         }
     }
     EXPECT_EQ(LocateTemplatesFolder(prefix.Path() + "/bin"), prefix.Path() + "/" + c.expected);
+    EXPECT_EQ(InstallationPrefix(prefix.Path() + "/bin"), c.installed ? prefix.Path() : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TemplatesLocation, testing::ValuesIn(locationCases),

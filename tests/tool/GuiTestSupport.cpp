@@ -61,9 +61,10 @@ QString ScriptedFileDialogs::ExistingFolder(const QString& title, const QString&
     return FolderAnswers.isEmpty() ? QString() : FolderAnswers.takeFirst();
 }
 
-void RecordingStarter::Start(const MonitorCommandLine& commandLine) {
+std::string RecordingStarter::Start(const MonitorCommandLine& commandLine) {
     Started.push_back(commandLine);
     CurrentDirs.push_back(QDir::currentPath().toStdString());
+    return Failure;
 }
 
 void UseSettingsFolder(const QString& folder) {
@@ -71,7 +72,8 @@ void UseSettingsFolder(const QString& folder) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
 }
 
-CorvaneUnderTest::CorvaneUnderTest(const QString& settingsDir, bool start) {
+CorvaneUnderTest::CorvaneUnderTest(const QString& settingsDir, bool start,
+                                   const QString& exeDirectory) {
     if (settingsDir.isEmpty()) {
         ownDir_ = std::make_unique<QTemporaryDir>();
         settingsDir_ = ownDir_->path();
@@ -83,6 +85,7 @@ CorvaneUnderTest::CorvaneUnderTest(const QString& settingsDir, bool start) {
     services.MessageBoxes = &Prompter;
     services.Files = &Files;
     services.Programs = &Programs;
+    services.ExeDirectory = exeDirectory;
     services.RunDialog = [this](QDialog& dialog) {
         DialogsRun.push_back(dialog.windowTitle().toStdString());
         return DialogAnswer ? DialogAnswer(dialog) : int(QDialog::Rejected);

@@ -58,9 +58,10 @@ class ScriptedFileDialogs : public FileDialogs {
 
 class RecordingStarter : public ProgramStarter {
   public:
-    void Start(const MonitorCommandLine& commandLine) override;
+    std::string Start(const MonitorCommandLine& commandLine) override;
     std::vector<MonitorCommandLine> Started;
     std::vector<std::string> CurrentDirs;
+    std::string Failure; // what Start answers: "" as if the program started
 };
 
 // A started Corvane with scripted shell services and settings in a
@@ -68,7 +69,9 @@ class RecordingStarter : public ProgramStarter {
 class CorvaneUnderTest {
   public:
     // settingsDir: where QSettings keeps its files; empty gives a fresh temporary folder.
-    explicit CorvaneUnderTest(const QString& settingsDir = QString(), bool start = true);
+    // exeDirectory: the program's folder; empty: the test program's.
+    explicit CorvaneUnderTest(const QString& settingsDir = QString(), bool start = true,
+                              const QString& exeDirectory = QString());
     ~CorvaneUnderTest();
 
     CMyCorvaneApp& App() { return *app_; }

@@ -2,6 +2,7 @@
 // recent-file list, the monitor command lines and where programs are found.
 
 #include "CommandIds.h"
+#include "CommandLine.h"
 #include "CommandTable.h"
 #include "DocTitle.h"
 #include "ItemIds.h"
@@ -9,10 +10,12 @@
 #include "RecentFileList.h"
 #include "TreeImages.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -165,6 +168,64 @@ TEST_F(FindProgramTest, FilesThatCannotRunAreSkipped) {
     std::string found = Make("bin2", true);
     const std::string path = (root / "bin1").string() + ":" + (root / "bin2").string();
     EXPECT_EQ(FindProgram("Pellam.exe", (root / "cwd").string(), path), found);
+}
+
+// A monitor program that is not installed, or that cannot run, is said in
+// words: which program, where it was looked for, or why it did not start.
+TEST_F(FindProgramTest, AProgramThatDoesNotStartSaysWhy) {
+    const std::string cwd = (root / "cwd").string();
+    const std::string path = (root / "bin1").string() + ":" + (root / "bin2").string();
+    EXPECT_EQ(MonitorNotFoundText("Quorrel.exe", "/usr/bin", "/usr/local/bin:/usr/bin:/bin"),
+              "Unable to Find Monitor Program 'Quorrel.exe'\n"
+              "Looked in /usr/bin, then in the folders of PATH: /usr/local/bin:/usr/bin:/bin\n"
+              "The monitor programs are not part of Corvane; they are installed on their own.");
+
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    const std::filesystem::path savedDir = std::filesystem::current_path();
+    ::setenv("PATH", path.c_str(), 1);
+    std::filesystem::current_path(cwd);
+    DetachedProgramStarter starter;
+    const MonitorCommandLine pellam{"Pellam.exe", {"10.0.0.1"}};
+    const std::string notFound = starter.Start(pellam);
+    // A program that is found but cannot be executed: its interpreter is missing.
+    std::string broken = Make("bin2", true);
+    std::ofstream(broken) << "#!/nonexistent/interpreter\n";
+    const std::string notStarted = starter.Start(pellam);
+    std::filesystem::current_path(savedDir);
+    ::setenv("PATH", savedPath.c_str(), 1);
+
+    EXPECT_EQ(notFound, MonitorNotFoundText("Pellam.exe", cwd, path));
+    const std::string head = "Unable to Start Monitor Program '" + broken + "'\n";
+    EXPECT_EQ(notStarted.substr(0, head.size()), head);
+    EXPECT_GT(notStarted.size(), head.size()) << "no reason given";
+}
+
+TEST(CorvaneCommandLineTest, OneProjectOrAUsageError) {
+    struct Case {
+        std::vector<std::string> Words;
+        const char* Project;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {{}, "", ""},
+        {{"/srv/Line 2.TelvaAbRioScan"}, "/srv/Line 2.TelvaAbRioScan", ""},
+        {{"relative.TelvaAbRioScan"}, "relative.TelvaAbRioScan", ""},
+        {{"--", "-odd.TelvaAbRioScan"}, "-odd.TelvaAbRioScan", ""},
+        {{"-"}, "-", ""},
+        {{"--open", "a.TelvaAbRioScan"},
+         "",
+         "Corvane: unknown option '--open' (Corvane --help lists them)"},
+        {{"a.TelvaAbRioScan", "b.TelvaAbRioScan"},
+         "",
+         "Corvane: one project at a time, not 2 (Corvane --help)"},
+    };
+    for (const Case& c : cases) {
+        const CorvaneCommandLine line = ReadCorvaneCommandLine(c.Words);
+        const std::string shown = c.Words.empty() ? "(none)" : c.Words.front();
+        EXPECT_EQ(line.Project, c.Project) << shown;
+        EXPECT_EQ(line.Error, c.Error) << shown;
+    }
 }
 
 TEST(TreeImages, PartialRackImageByGroupMask) {

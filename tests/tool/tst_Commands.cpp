@@ -17,10 +17,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -97,6 +99,7 @@ class CommandsTest : public QObject {
     void modulePropertiesMakeABtModule();
     void archiveTemplatesAndCheck();
     void exportAliasFile();
+    void exportOfAnInstalledCorvaneStaysOutOfTheInstallation();
 
   private:
     CorvaneUnderTest& C() { return *corvane_; }
@@ -676,6 +679,51 @@ void CommandsTest::exportAliasFile() {
     QCOMPARE(C().DialogsRun, std::vector<std::string>{"Export RSLogix5000 Aliases"});
     QVERIFY(QFile::exists(file));
     QCOMPARE(C().App().Settings.ExportFile, file);
+}
+
+// Installed, the program's folder is <prefix>/bin, which root may write: the
+// dialog still opens with a file outside the installation, what an earlier
+// run remembered there counts as nothing, and only OK stores a file.
+void CommandsTest::exportOfAnInstalledCorvaneStaysOutOfTheInstallation() {
+    QTemporaryDir prefix, home, projects, settings;
+    QVERIFY(QDir(prefix.path()).mkpath("bin"));
+    QVERIFY(QDir(prefix.path()).mkpath("share/telva-ab-rio/Templates"));
+    const QString bin = prefix.filePath("bin");
+    // The first Corvane writes its settings as it ends: before the stored ones.
+    corvane_.reset();
+    UseSettingsFolder(settings.path());
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Brenmoor", "TELVA-AB-RIO")
+        .setValue("Corvane/Settings/ExportFile", bin + "/TelvaAbRioAlias.csv");
+    const QByteArray ownHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    corvane_ = std::make_unique<CorvaneUnderTest>(settings.path(), true, bin);
+    AddRack(1, 0, 0);
+    C().Frame().OnCommand(Cmd::AutoMap);
+
+    QStringList offered;
+    C().DialogAnswer = [&offered](QDialog& dialog) {
+        offered << Child<QLineEdit>(dialog, "FileName")->text();
+        return int(QDialog::Rejected);
+    };
+    C().Frame().OnCommand(Cmd::ExportAlias);
+    const QString afterCancel = C().App().Settings.ExportFile;
+    C().Files.SaveAnswers << projects.filePath("line.TelvaAbRioScan");
+    C().Frame().OnCommand(Cmd::FileSaveAs);
+    C().DialogAnswer = [&offered](QDialog& dialog) {
+        offered << Child<QLineEdit>(dialog, "FileName")->text();
+        return Accept(dialog);
+    };
+    C().Frame().OnCommand(Cmd::ExportAlias);
+    const QString remembered = C().App().Settings.ExportFile;
+    qputenv("HOME", ownHome);
+
+    // Unnamed, the home folder; cancelled, nothing stored; named, the project's folder.
+    QCOMPARE(offered, (QStringList{home.filePath("TelvaAbRioAlias.csv"),
+                                   projects.filePath("TelvaAbRioAlias.csv")}));
+    QCOMPARE(afterCancel, bin + "/TelvaAbRioAlias.csv");
+    QVERIFY(QFile::exists(projects.filePath("TelvaAbRioAlias.csv")));
+    QCOMPARE(QDir(bin).entryList(QDir::Files), QStringList());
+    QCOMPARE(remembered, projects.filePath("TelvaAbRioAlias.csv"));
 }
 
 QTEST_MAIN(CommandsTest)

@@ -83,6 +83,7 @@ class ModuleCommandsTest : public QObject {
     void autoConfigureCancelledAtTheSaveQuestion();
     void monitorsStartAfterTheCheck();
     void noMonitorStartsWhenTheCheckFails();
+    void aMonitorThatDoesNotStartIsSaidInABox();
     void closedConnectionIsNoticedBetweenCommands();
     void noProgressShowsBehindAFailedScansMessage();
     void aCloseDuringACommandIsMadeWhenItEnds();
@@ -298,6 +299,19 @@ void ModuleCommandsTest::noMonitorStartsWhenTheCheckFails() {
     // No identity: the title's module part is empty.
     QCOMPARE(C().Caption(), QString(" - Untitled - Corvane"));
     QVERIFY(!C().App().Module.Telva2);
+}
+
+void ModuleCommandsTest::aMonitorThatDoesNotStartIsSaidInABox() {
+    SimRunner sim(TestAddressText(7), Scanner());
+    C().App().Module.TelvaIp = TestAddress(7);
+    C().Programs.Failure = "Unable to Find Monitor Program 'Quorrel.exe'";
+    C().Prompter.Script({MsgAnswer::Ok});
+    C().Frame().OnCommand(Cmd::MonitorDiag);
+    QCOMPARE(C().Programs.Started.size(), 1u);
+    QCOMPARE(C().Prompter.Boxes.size(), 1u);
+    QCOMPARE(C().Prompter.Boxes[0].Text, C().Programs.Failure);
+    QCOMPARE(C().Prompter.Boxes[0].Caption, std::string("Start Monitor"));
+    QCOMPARE(C().Prompter.Boxes[0].Icon, MsgIcon::Stop);
 }
 
 void ModuleCommandsTest::closedConnectionIsNoticedBetweenCommands() {

@@ -53,8 +53,8 @@ void StartupAndSettings::firstRunUsesTheDefaults() {
     QCOMPARE(corvane.Frame().geometry(), QRect(QPoint(20, 20), QPoint(503, 449)));
     QCOMPARE(corvane.App().Module.TelvaIp, 0u);
     QVERIFY(corvane.App().Module.Telva2);
-    QCOMPARE(corvane.App().Settings.ExportFile,
-             corvane.App().ExeDirectory + "/TelvaAbRioAlias.csv");
+    // The export composes its default file when its dialog opens.
+    QCOMPARE(corvane.App().Settings.ExportFile, QString());
     QVERIFY(!corvane.App().ExeDirectory.endsWith('/'));
     QCOMPARE(corvane.Frame().IdleLabel()->text(), QString("For Help, press F1"));
     QVERIFY(corvane.Frame().isVisible());

@@ -2,14 +2,14 @@
 
 #include <QDialogButtonBox>
 #include <QTextBrowser>
-#include <QUrl>
 #include <QVBoxLayout>
 
-CHelpWindow::CHelpWindow(QWidget* parent) : QDialog(parent), browser_(new QTextBrowser(this)) {
-    setWindowTitle(HelpWindowTitle);
+CHelpWindow::CHelpWindow(const QString& title, const QUrl& guide, QWidget* parent)
+    : QDialog(parent), browser_(new QTextBrowser(this)) {
+    setWindowTitle(title);
     setModal(false);
     browser_->setOpenExternalLinks(false);
-    browser_->setSource(QUrl(HelpGuideUrl));
+    browser_->setSource(guide);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     auto* layout = new QVBoxLayout(this);
