@@ -205,11 +205,9 @@ WordDescription DescribeWord(const RioConfigModel& model, const BlockAddress& ad
                 RackWordAlias(model, r.Index, address.Direction, d.WordInRange, naming.Prefix);
         } else {
             d.Type = ModuleTypeName(model, r.Index);
-            // Status and control words are named without the template.
-            std::string error;
-            if (d.WordInRange >= 2) {
-                error = LoadBtModTemplate(templatesDir, d.Type, tpl);
-            }
+            // The alias file leaves out every word of a module whose template
+            // does not load, its status and control words too.
+            std::string error = LoadBtModTemplate(templatesDir, d.Type, tpl);
             if (error.empty()) {
                 d.Alias = BtWordAlias(model, r.Index, address.Direction, d.WordInRange, tpl,
                                       naming.Prefix);

@@ -165,11 +165,15 @@ TEST_F(AddressLookup, AModuleWhoseTemplateIsMissingIsNamedWithoutAliasAndSaysWhy
               (RecordedBox{"Unable to Open BtModule Template File Missing.BtModTpl\r\n",
                            "Load BT Module Template", MsgButtons::Ok, MsgIcon::Exclamation}));
 
-    // Its status words need no template.
+    // Nor do its status words have an alias: the alias file leaves the whole
+    // module out.
     ASSERT_EQ(ParseBlockAddress("I0.Data[22]", address), "");
+    Prompter.Script({MsgAnswer::Ok});
     d = DescribeWord(*Model, address, AliasNaming{}, Folder.Path(), *Tpl, Prompter);
-    EXPECT_EQ(d.Alias.Name, "RIO_r12g7s0_BTW_STS");
-    EXPECT_EQ(Prompter.Boxes.size(), 1u);
+    EXPECT_EQ(d.Text, "I0.Data[ 22]: R12_G7_S0 (Missing), input word 1 of I0.Data[ 21] to I0.Data[ "
+                      "24] (4 words)\n"
+                      "NoName:0:I.Data[22]\n");
+    EXPECT_EQ(Prompter.Boxes.size(), 2u);
 }
 
 TEST_F(AddressLookup, AWordMarkedUsedThatNoItemHoldsIsSaidToBeSo) {
