@@ -2,7 +2,6 @@
 
 #include "AddressLookup.h"
 #include "BlockOccupancy.h"
-#include "BtModTemplate.h"
 #include "CliOutput.h"
 #include "CliProject.h"
 #include "CliUsage.h"
@@ -194,9 +193,8 @@ int RunReport(CliContext& ctx, const IoMapArgs& args) {
     if (!LoadProject(ctx, args.File, *model)) {
         return ExitFailed;
     }
-    auto tpl = std::make_unique<BtModTemplate>();
     IoReport report =
-        BuildIoReport(*model, args.Naming, ctx.Options.TemplatesDir, *tpl, ctx.Prompt);
+        BuildIoReport(*model, args.Naming, ctx.Options.TemplatesDir, ctx.Templates, ctx.Prompt);
     return WriteOutput(ctx, args.Out, IoReportText(report, format)) ? ExitSuccess : ExitFailed;
 }
 
@@ -247,9 +245,8 @@ int RunWhere(CliContext& ctx, const IoMapArgs& args) {
     if (!LoadProject(ctx, args.File, *model)) {
         return ExitFailed;
     }
-    auto tpl = std::make_unique<BtModTemplate>();
-    WordDescription d =
-        DescribeWord(*model, address, args.Naming, ctx.Options.TemplatesDir, *tpl, ctx.Prompt);
+    WordDescription d = DescribeWord(*model, address, args.Naming, ctx.Options.TemplatesDir,
+                                     ctx.Templates, ctx.Prompt);
     if (args.Json) {
         PrintJson(ctx, WhereJson(*model, d));
     } else {

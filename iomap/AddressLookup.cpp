@@ -5,7 +5,7 @@
 #include "ProjectTemplateCheck.h"
 #include "Prompter.h"
 #include "TemplateFiles.h"
-#include "TemplateLoader.h"
+#include "TemplateCache.h"
 
 #include <cctype>
 #include <memory>
@@ -189,7 +189,7 @@ std::string BlockAddressText(Dir dir, unsigned block, unsigned word) {
 
 WordDescription DescribeWord(const RioConfigModel& model, const BlockAddress& address,
                              const AliasNaming& naming, const std::string& templatesDir,
-                             BtModTemplate& tpl, Prompter& prompter) {
+                             TemplateCache& templates, Prompter& prompter) {
     WordDescription d;
     d.Address = address;
     auto occupancy = std::make_unique<BlockOccupancy>();
@@ -207,12 +207,12 @@ WordDescription DescribeWord(const RioConfigModel& model, const BlockAddress& ad
             d.Type = ModuleTypeName(model, r.Index);
             // The alias file leaves out every word of a module whose template
             // does not load, its status and control words too.
-            std::string error = LoadBtModTemplate(templatesDir, d.Type, tpl);
-            if (error.empty()) {
-                d.Alias = BtWordAlias(model, r.Index, address.Direction, d.WordInRange, tpl,
-                                      naming.Prefix);
+            const TemplateLookup found = templates.Find(templatesDir, d.Type);
+            if (found.Error.empty()) {
+                d.Alias = BtWordAlias(model, r.Index, address.Direction, d.WordInRange,
+                                      *found.Template, naming.Prefix);
             } else {
-                prompter.AskAboutFile(TemplateFilePath(templatesDir, d.Type), error,
+                prompter.AskAboutFile(TemplateFilePath(templatesDir, d.Type), found.Error,
                                       "Load BT Module Template", MsgButtons::Ok,
                                       MsgIcon::Exclamation);
             }

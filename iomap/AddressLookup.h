@@ -8,7 +8,7 @@
 
 #include <string>
 
-struct BtModTemplate;
+class TemplateCache;
 class Prompter;
 
 struct BlockAddress {
@@ -45,9 +45,9 @@ struct WordDescription {
 };
 
 // Describes the word at a valid address. A BT module's words are named
-// with its template, loaded into tpl; a template that does not load is said
+// with its template, from the cache; a template that does not load is said
 // through the prompter ("Load BT Module Template") and the word goes unnamed,
 // as the alias file leaves out every word of that module.
 WordDescription DescribeWord(const RioConfigModel& model, const BlockAddress& address,
                              const AliasNaming& naming, const std::string& templatesDir,
-                             BtModTemplate& tpl, Prompter& prompter);
+                             TemplateCache& templates, Prompter& prompter);

@@ -11,7 +11,7 @@
 #include "Prompter.h"
 #include "ReportTable.h"
 #include "TemplateFiles.h"
-#include "TemplateLoader.h"
+#include "TemplateCache.h"
 
 #include <algorithm>
 #include <cctype>
@@ -93,7 +93,7 @@ void AddTemplateAliases(const RioConfigModel& model, unsigned bt, const BtModTem
 }
 
 ReportItem BtItem(const RioConfigModel& model, unsigned bt, const AliasNaming& naming,
-                  const std::string& templatesDir, BtModTemplate& tpl, Prompter& prompter) {
+                  const std::string& templatesDir, TemplateCache& templates, Prompter& prompter) {
     const BtModRec& rec = model.Cfg.BtMod[bt];
     const MapEntry& map = model.Cfg.BtMapTbl[bt];
     ReportItem item;
@@ -107,13 +107,13 @@ ReportItem BtItem(const RioConfigModel& model, unsigned bt, const AliasNaming& n
     item.OutputWords = BtOutLen(rec);
     item.Input = Address(naming, Dir::Input, map.InpBlk, map.InpOfs, 0);
     item.Output = Address(naming, Dir::Output, map.OutBlk, map.OutOfs, 0);
-    std::string error = LoadBtModTemplate(templatesDir, item.Type, tpl);
-    if (!error.empty()) {
-        prompter.AskAboutFile(TemplateFilePath(templatesDir, item.Type), error,
+    const TemplateLookup found = templates.Find(templatesDir, item.Type);
+    if (!found.Error.empty()) {
+        prompter.AskAboutFile(TemplateFilePath(templatesDir, item.Type), found.Error,
                               "I/O Report - BT MOD Template", MsgButtons::Ok, MsgIcon::None);
         return item;
     }
-    AddTemplateAliases(model, bt, tpl, naming, item);
+    AddTemplateAliases(model, bt, *found.Template, naming, item);
     return item;
 }
 
@@ -229,7 +229,8 @@ tr { page-break-inside: avoid; }
 } // namespace
 
 IoReport BuildIoReport(const RioConfigModel& model, const AliasNaming& naming,
-                       const std::string& templatesDir, BtModTemplate& tpl, Prompter& prompter) {
+                       const std::string& templatesDir, TemplateCache& templates,
+                       Prompter& prompter) {
     IoReport report;
     report.ModuleName = std::string(model.Cfg.TelvaName,
                                     ::strnlen(model.Cfg.TelvaName, sizeof model.Cfg.TelvaName));
@@ -242,7 +243,8 @@ IoReport BuildIoReport(const RioConfigModel& model, const AliasNaming& naming,
         report.Items.push_back(RackItem(model, rack, naming));
         for (unsigned bt = BtIndex(rack, 0, 0); bt <= BtIndex(rack, 7, 1); ++bt) {
             if (IsBtPresent(model, bt)) {
-                report.Items.push_back(BtItem(model, bt, naming, templatesDir, tpl, prompter));
+                report.Items.push_back(
+                    BtItem(model, bt, naming, templatesDir, templates, prompter));
             }
         }
     }
@@ -322,14 +324,15 @@ bool ReportFormatOfFile(const std::string& path, ReportFormat& format) {
 }
 
 bool ExportIoReport(const RioConfigModel& model, const std::string& path, ReportFormat format,
-                    const AliasNaming& naming, const std::string& templatesDir, BtModTemplate& tpl,
-                    Prompter& prompter) {
+                    const AliasNaming& naming, const std::string& templatesDir,
+                    TemplateCache& templates, Prompter& prompter) {
     // Opened first: a file that cannot be written is said before any
     // template is loaded.
     AtomicFile file;
     std::string error = file.Open(path);
     if (error.empty()) {
-        file.Write(IoReportText(BuildIoReport(model, naming, templatesDir, tpl, prompter), format));
+        file.Write(
+            IoReportText(BuildIoReport(model, naming, templatesDir, templates, prompter), format));
         error = file.Commit();
     }
     if (!error.empty()) {

@@ -33,7 +33,7 @@ ModuleOperationContext ModuleOperationRunner::Context(Prompter& prompter) {
                                    : std::string();
     return ModuleOperationContext{
         doc_.Model(), connection_,           app_.Module,         prompter,   doc_.Notify(),
-        hooks_,       app_.TemplateBuffer(), app_.TemplatesDir(), heardDrops_};
+        hooks_,       app_.Templates(), app_.TemplatesDir(), heardDrops_};
 }
 
 bool ModuleOperationRunner::Run(const std::function<bool(ModuleOperationContext&)>& operation) {

@@ -70,7 +70,7 @@ TEST_F(AliasAgreement, LookupReportAndAliasFileNameEveryWordAlike) {
     options.DiagCounters = false;
     OkPrompter prompter;
     std::ostringstream file;
-    WriteAliasLines(*Model, options, true, Folder.Path(), *Tpl, prompter, file);
+    WriteAliasLines(*Model, options, true, Folder.Path(), Templates, prompter, file);
     const std::map<std::string, std::string> fileAliases = WholeWordAliases(file.str());
     ASSERT_FALSE(fileAliases.empty());
 
@@ -79,7 +79,7 @@ TEST_F(AliasAgreement, LookupReportAndAliasFileNameEveryWordAlike) {
         for (unsigned block = 0; block < BlockCount; ++block) {
             for (unsigned word = 0; word < BlockWords(dir); ++word) {
                 const WordDescription d = DescribeWord(*Model, BlockAddress{dir, block, word},
-                                                       naming, Folder.Path(), *Tpl, prompter);
+                                                       naming, Folder.Path(), Templates, prompter);
                 if (!d.Alias.Name.empty()) {
                     lookupAliases[d.Controller] = d.Alias.Name;
                 }
@@ -88,7 +88,7 @@ TEST_F(AliasAgreement, LookupReportAndAliasFileNameEveryWordAlike) {
     }
     EXPECT_EQ(lookupAliases, fileAliases);
 
-    const IoReport report = BuildIoReport(*Model, naming, Folder.Path(), *Tpl, prompter);
+    const IoReport report = BuildIoReport(*Model, naming, Folder.Path(), Templates, prompter);
     unsigned reportAliases = 0;
     for (const ReportItem& item : report.Items) {
         for (const ReportAlias& alias : item.Aliases) {
