@@ -40,10 +40,10 @@ int ExportToStandardOutput(CliContext& ctx, const ExportArgs& args, const CExpDl
         ctx.Prompt.Ask(unmapped, "Check Scheduled Addresses", MsgButtons::Ok, MsgIcon::Stop);
         return ExitFailed;
     }
-    std::ostringstream text;
+    std::string text;
     WriteAliasLines(model, options, args.Telva2, ctx.Options.TemplatesDir, ctx.Templates,
                     ctx.Prompt, text);
-    return WriteOutput(ctx, "-", text.view()) ? ExitSuccess : ExitFailed;
+    return WriteOutput(ctx, "-", text) ? ExitSuccess : ExitFailed;
 }
 
 int RunExportAliases(CliContext& ctx, const ExportArgs& args) {

@@ -10,8 +10,6 @@
 
 #include "AtomicFile.h"
 
-#include <sstream>
-
 namespace {
 
 // The failure's words, then on the next line the system's reason, which the
@@ -25,7 +23,7 @@ void ShowFileFailure(Prompter& prompter, const char* format, const std::string& 
 }
 
 void WriteBtModules(RioConfigModel& model, const CExpDlg& options, const std::string& templatesDir,
-                    TemplateCache& templates, Prompter& prompter, std::ostream& out) {
+                    TemplateCache& templates, Prompter& prompter, std::string& out) {
     for (unsigned btIndex = 0; btIndex < BtCount; ++btIndex) {
         if (!IsBtPresent(model, btIndex)) {
             continue;
@@ -42,11 +40,22 @@ void WriteBtModules(RioConfigModel& model, const CExpDlg& options, const std::st
     }
 }
 
+unsigned CountPresentModules(const RioConfigModel& model) {
+    unsigned count = 0;
+    for (unsigned btIndex = 0; btIndex < BtCount; ++btIndex) {
+        count += IsBtPresent(model, btIndex) ? 1 : 0;
+    }
+    return count;
+}
+
 } // namespace
 
 void WriteAliasLines(RioConfigModel& model, const CExpDlg& options, bool telva2,
                      const std::string& templatesDir, TemplateCache& templates, Prompter& prompter,
-                     std::ostream& out) {
+                     std::string& out) {
+    // Room for the lines of every module at once: the largest project's
+    // file is about a megabyte, which would otherwise be copied as it grows.
+    out.reserve(out.size() + 64 * 1024 + 1024 * CountPresentModules(model));
     WriteAliasHeader(out);
     WriteRackAliases(model, options, out);
     WriteBtModules(model, options, templatesDir, templates, prompter, out);
@@ -66,9 +75,9 @@ bool WriteAliasFile(RioConfigModel& model, const CExpDlg& options, bool telva2,
                         error);
         return false;
     }
-    std::ostringstream text;
+    std::string text;
     WriteAliasLines(model, options, telva2, templatesDir, templates, prompter, text);
-    file.Write(text.view());
+    file.Write(text);
     // A failed write must not pass for an export, nor harm the previous file.
     if (std::string error = file.Commit(); !error.empty()) {
         ShowFileFailure(prompter, "Unable to Write RSLogix5000 Alias File %s\n", options.FileName,

@@ -6,7 +6,6 @@
 #include "RioConfigModel.h"
 
 #include <functional>
-#include <ostream>
 #include <string>
 
 class TemplateCache;
@@ -36,7 +35,7 @@ bool ExportAliasFile(RioConfigModel& model, AliasExportState& state,
 bool WriteAliasFile(RioConfigModel& model, const CExpDlg& options, bool telva2,
                     const std::string& templatesDir, TemplateCache& templates, Prompter& prompter);
 
-// The alias file's whole content into out, as WriteAliasFile writes it.
+// The alias file's whole content appended to out, as WriteAliasFile writes it.
 void WriteAliasLines(RioConfigModel& model, const CExpDlg& options, bool telva2,
                      const std::string& templatesDir, TemplateCache& templates, Prompter& prompter,
-                     std::ostream& out);
+                     std::string& out);

@@ -17,6 +17,7 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -122,7 +123,7 @@ ReportItem BtItem(const RioConfigModel& model, unsigned bt, const AliasNaming& n
 // apostrophe, so that opening the report can never run one.
 std::string CsvText(const std::string& text) {
     std::string cell;
-    if (!text.empty() && std::string("=+-@\t\r").find(text[0]) != std::string::npos) {
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos) {
         cell.push_back('\'');
     }
     cell += text;
@@ -140,14 +141,37 @@ std::string CsvText(const std::string& text) {
     return quoted;
 }
 
-std::string CsvRow(std::initializer_list<std::string> cells) {
-    std::string row;
+void AppendCsvRow(std::string& csv, std::initializer_list<std::string_view> cells) {
     bool first = true;
-    for (const std::string& cell : cells) {
-        row += first ? cell : "," + cell;
+    for (std::string_view cell : cells) {
+        if (!first) {
+            csv += ',';
+        }
+        csv += cell;
         first = false;
     }
-    return row + "\r\n";
+    csv += "\r\n";
+}
+
+// Report rows of the largest project, and the items and aliases in them:
+// the room the report needs, so that it is not copied as it grows.
+std::size_t ReportRows(const IoReport& report) {
+    std::size_t rows = report.Items.size();
+    for (const ReportItem& item : report.Items) {
+        rows += item.Aliases.size();
+    }
+    return rows;
+}
+
+std::size_t ReportItemCount(const RioConfigModel& model) {
+    std::size_t items = 0;
+    for (unsigned rack = 0; rack < RackCount; ++rack) {
+        items += IsRackConfigured(model, rack) ? 1 : 0;
+    }
+    for (unsigned bt = 0; bt < BtCount; ++bt) {
+        items += IsBtPresent(model, bt) ? 1 : 0;
+    }
+    return items;
 }
 
 // Project text (ISO 8859-1) as the report's UTF-8, controls shown escaped,
@@ -236,6 +260,7 @@ IoReport BuildIoReport(const RioConfigModel& model, const AliasNaming& naming,
                                     ::strnlen(model.Cfg.TelvaName, sizeof model.Cfg.TelvaName));
     report.Baud = Trimmed(BaudText(model.Cfg.BaudCode));
     report.Connections = Connections(model);
+    report.Items.reserve(ReportItemCount(model));
     for (unsigned rack = 0; rack < RackCount; ++rack) {
         if (!IsRackConfigured(model, rack)) {
             continue;
@@ -252,18 +277,20 @@ IoReport BuildIoReport(const RioConfigModel& model, const AliasNaming& naming,
 }
 
 std::string IoReportCsv(const IoReport& report) {
-    std::string csv = "Item,Kind,Type,Mode,BtrLen,BtwLen,Input,Input Words,Output,Output Words,"
-                      "Alias,Description,Address\r\n";
+    std::string csv;
+    csv.reserve(128 * ReportRows(report) + 128);
+    csv = "Item,Kind,Type,Mode,BtrLen,BtwLen,Input,Input Words,Output,Output Words,"
+          "Alias,Description,Address\r\n";
     for (const ReportItem& item : report.Items) {
         const std::string btrLen = item.IsRack ? "" : std::to_string(item.BtrLen);
         const std::string btwLen = item.IsRack ? "" : std::to_string(item.BtwLen);
-        csv += CsvRow({CsvText(item.Item), item.IsRack ? "Rack" : "BT Module", CsvText(item.Type),
-                       CsvText(item.Mode), btrLen, btwLen, CsvText(item.Input),
-                       std::to_string(item.InputWords), CsvText(item.Output),
-                       std::to_string(item.OutputWords), "", "", ""});
+        AppendCsvRow(csv, {CsvText(item.Item), item.IsRack ? "Rack" : "BT Module",
+                           CsvText(item.Type), CsvText(item.Mode), btrLen, btwLen,
+                           CsvText(item.Input), std::to_string(item.InputWords),
+                           CsvText(item.Output), std::to_string(item.OutputWords), "", "", ""});
         for (const ReportAlias& alias : item.Aliases) {
-            csv += CsvRow({CsvText(item.Item), "Alias", "", "", "", "", "", "", "", "",
-                           CsvText(alias.Name), CsvText(alias.Desc), CsvText(alias.Address)});
+            AppendCsvRow(csv, {CsvText(item.Item), "Alias", "", "", "", "", "", "", "", "",
+                               CsvText(alias.Name), CsvText(alias.Desc), CsvText(alias.Address)});
         }
     }
     return csv;
@@ -285,7 +312,9 @@ std::string IoReportSummary(const IoReport& report) {
 
 std::string IoReportHtml(const IoReport& report) {
     const std::string title = Html(IoReportTitle(report));
-    std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+    std::string html;
+    html.reserve(256 * ReportRows(report) + 2048);
+    html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     html += "<title>" + title + "</title>\n" + HtmlStyle + "</head>\n<body>\n";
     html += "<h1>" + title + "</h1>\n";
     html += "<p>" + Html(IoReportSummary(report)) + "</p>\n";

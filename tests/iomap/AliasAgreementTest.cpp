@@ -69,9 +69,9 @@ TEST_F(AliasAgreement, LookupReportAndAliasFileNameEveryWordAlike) {
     options.InputOnly = false;
     options.DiagCounters = false;
     OkPrompter prompter;
-    std::ostringstream file;
+    std::string file;
     WriteAliasLines(*Model, options, true, Folder.Path(), Templates, prompter, file);
-    const std::map<std::string, std::string> fileAliases = WholeWordAliases(file.str());
+    const std::map<std::string, std::string> fileAliases = WholeWordAliases(file);
     ASSERT_FALSE(fileAliases.empty());
 
     std::map<std::string, std::string> lookupAliases;
