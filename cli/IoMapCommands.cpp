@@ -40,9 +40,13 @@ std::string RangeOwner(const CliContext& ctx, const RioConfigModel& model,
 
 std::string RangeLine(Dir dir, unsigned block, unsigned first, unsigned last,
                       const std::string& what) {
-    return "  " + BlockAddressText(dir, block, first) + " to " +
-           BlockAddressText(dir, block, last) + FormatText(" %3u words  ", last - first + 1) +
-           what + "\n";
+    std::string line = "  " + BlockAddressText(dir, block, first) + " to " +
+                       BlockAddressText(dir, block, last) + ' ';
+    AppendDecimal(line, last - first + 1, 3);
+    line += " words  ";
+    line += what;
+    line += '\n';
+    return line;
 }
 
 // The ranges and the free runs of one side, in word order.

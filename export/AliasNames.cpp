@@ -13,9 +13,9 @@ void AppendControllerAddress(std::string& text, const std::string& baseTag, Dir 
                              unsigned word) {
     text += baseTag;
     text += ':';
-    text += std::to_string(block);
+    AppendDecimal(text, block);
     text += dir == Dir::Input ? ":I.Data[" : ":O.Data[";
-    text += std::to_string(word);
+    AppendDecimal(text, word);
     text += ']';
 }
 

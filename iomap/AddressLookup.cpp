@@ -183,8 +183,15 @@ std::string ParseBlockAddress(const std::string& text, BlockAddress& address) {
     return "";
 }
 
+// "%s%u.Data[%3u]"; the block listing names two words for each of thousands
+// of ranges.
 std::string BlockAddressText(Dir dir, unsigned block, unsigned word) {
-    return FormatText("%s%u.Data[%3u]", dir == Dir::Input ? "I" : "O", block, word);
+    std::string text(1, dir == Dir::Input ? 'I' : 'O');
+    AppendDecimal(text, block);
+    text += ".Data[";
+    AppendDecimal(text, word, 3);
+    text += ']';
+    return text;
 }
 
 WordDescription DescribeWord(const RioConfigModel& model, const BlockAddress& address,
