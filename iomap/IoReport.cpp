@@ -10,8 +10,8 @@
 #include "ProjectText.h"
 #include "Prompter.h"
 #include "ReportTable.h"
-#include "TemplateFiles.h"
 #include "TemplateCache.h"
+#include "TemplateFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -174,11 +174,17 @@ std::size_t ReportItemCount(const RioConfigModel& model) {
     return items;
 }
 
-// Project text (ISO 8859-1) as the report's UTF-8, controls shown escaped,
-// markup characters as references.
-std::string Html(const std::string& text) {
-    std::string out;
-    for (char c : ProjectTextForReading(text)) {
+bool IsPrintableAscii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void AppendMarkupEscaped(std::string& out, std::string_view text) {
+    for (char c : text) {
         switch (c) {
         case '&':
             out += "&amp;";
@@ -199,18 +205,41 @@ std::string Html(const std::string& text) {
             out += c;
         }
     }
+}
+
+// Project text (ISO 8859-1) as the report's UTF-8, controls shown escaped,
+// markup characters as references. Appended where it goes: the largest
+// project's report has tens of thousands of cells, most of them plain ASCII.
+void AppendHtml(std::string& out, std::string_view text) {
+    if (IsPrintableAscii(text)) {
+        AppendMarkupEscaped(out, text);
+        return;
+    }
+    AppendMarkupEscaped(out, ProjectTextForReading(text));
+}
+
+std::string Html(std::string_view text) {
+    std::string out;
+    AppendHtml(out, text);
     return out;
 }
 
-std::string HtmlCell(const char* tag, const ReportCell& cell) {
-    std::string open = std::string("<") + tag;
+void AppendHtmlCell(std::string& html, const char* tag, const ReportCell& cell) {
+    html += '<';
+    html += tag;
     if (cell.Span > 1) {
-        open += " colspan=\"" + std::to_string(cell.Span) + "\"";
+        html += " colspan=\"";
+        AppendDecimal(html, cell.Span);
+        html += '"';
     }
     if (cell.Number) {
-        open += " class=\"num\"";
+        html += " class=\"num\"";
     }
-    return open + ">" + Html(cell.Text) + "</" + tag + ">";
+    html += '>';
+    AppendHtml(html, cell.Text);
+    html += "</";
+    html += tag;
+    html += '>';
 }
 
 const char* RowClass(ReportRowKind kind) {
@@ -224,13 +253,19 @@ const char* RowClass(ReportRowKind kind) {
     }
 }
 
-std::string HtmlRow(const ReportRow& row) {
+void AppendHtmlRow(std::string& html, const ReportRow& row) {
     const bool header = row.Kind == ReportRowKind::Header;
-    std::string html = header ? "<tr>" : std::string("<tr class=\"") + RowClass(row.Kind) + "\">";
-    for (const ReportCell& cell : row.Cells) {
-        html += HtmlCell(header ? "th" : "td", cell);
+    if (header) {
+        html += "<tr>";
+    } else {
+        html += "<tr class=\"";
+        html += RowClass(row.Kind);
+        html += "\">";
     }
-    return html + "</tr>";
+    for (const ReportCell& cell : row.Cells) {
+        AppendHtmlCell(html, header ? "th" : "td", cell);
+    }
+    html += "</tr>";
 }
 
 // No external style sheet, font or script: the file is the whole page.
@@ -319,10 +354,12 @@ std::string IoReportHtml(const IoReport& report) {
     html += "<h1>" + title + "</h1>\n";
     html += "<p>" + Html(IoReportSummary(report)) + "</p>\n";
     const std::vector<ReportRow> rows = IoReportRows(report);
-    html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<thead>" +
-            HtmlRow(rows.front()) + "</thead>\n<tbody>\n";
+    html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<thead>";
+    AppendHtmlRow(html, rows.front());
+    html += "</thead>\n<tbody>\n";
     for (std::size_t r = 1; r < rows.size(); ++r) {
-        html += HtmlRow(rows[r]) + "\n";
+        AppendHtmlRow(html, rows[r]);
+        html += '\n';
     }
     html += "</tbody>\n</table>\n</body>\n</html>\n";
     return html;
