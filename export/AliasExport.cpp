@@ -5,8 +5,8 @@
 #include "FormatText.h"
 #include "ProjectTemplateCheck.h"
 #include "Prompter.h"
-#include "TemplateFiles.h"
 #include "TemplateCache.h"
+#include "TemplateFiles.h"
 
 #include "AtomicFile.h"
 

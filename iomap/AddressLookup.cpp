@@ -4,8 +4,8 @@
 #include "FormatText.h"
 #include "ProjectTemplateCheck.h"
 #include "Prompter.h"
-#include "TemplateFiles.h"
 #include "TemplateCache.h"
+#include "TemplateFiles.h"
 
 #include <cctype>
 #include <memory>

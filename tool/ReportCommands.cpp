@@ -62,8 +62,8 @@ AliasNaming ReportCommands::ReportNaming() const {
 
 IoReport ReportCommands::Report() {
     AppContext& app = context_.App;
-    return BuildIoReport(context_.Doc.Model(), ReportNaming(), app.TemplatesDir(),
-                         app.Templates(), app.MessageBoxes());
+    return BuildIoReport(context_.Doc.Model(), ReportNaming(), app.TemplatesDir(), app.Templates(),
+                         app.MessageBoxes());
 }
 
 void ReportCommands::ExportReport() {
