@@ -7,10 +7,10 @@
 
 #include "Addressing.h"
 #include "BlockMapping.h"
-#include "BtModTemplate.h"
 #include "ChangeNotifications.h"
 #include "ModelComparison.h"
 #include "RackEditing.h"
+#include "TemplateCache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,10 +58,10 @@ std::unique_ptr<RioConfigModel> LargestProject() {
 }
 
 void Compare(benchmark::State& state, const RioConfigModel& a, const RioConfigModel& b) {
-    auto tpl = std::make_unique<BtModTemplate>();
+    TemplateCache templates{TemplateFreshness::EveryLookup};
     std::size_t differences = 0;
     for (auto _ : state) {
-        const ModelDifferences list = CompareModels(a, b, SHIPPED_TEMPLATES_DIR, *tpl);
+        const ModelDifferences list = CompareModels(a, b, SHIPPED_TEMPLATES_DIR, templates);
         differences = list.size();
         benchmark::DoNotOptimize(differences);
     }

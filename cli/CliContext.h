@@ -1,11 +1,12 @@
 #pragma once
 // What every command of corvane-cli shares: the common options, the
-// prompter that stands in for the message boxes, the exit status, and
-// whether the two output streams are terminals (text from modules and files
-// is shown escaped there).
+// prompter that stands in for the message boxes, the exit status, whether
+// the two output streams are terminals (text from modules and files is
+// shown escaped there), and the templates read in the run.
 
 #include "CliPrompter.h"
 #include "StandardStreams.h"
+#include "TemplateCache.h"
 
 #include <iostream>
 
@@ -25,4 +26,7 @@ struct CliContext {
     // Set once writing to standard output failed; the run then exits 1.
     bool OutputFailed = false;
     bool OutIsTerminal = IsTerminal(StandardStream::Output);
+    // Every template file is read once in a run, whatever the passes over
+    // the project (open, check, export, report, download) ask of it.
+    TemplateCache Templates{TemplateFreshness::OncePerRun};
 };

@@ -26,8 +26,8 @@ void CliOperationHooks::NamedAfterModule(const std::string& name) {
 
 ModuleOperationContext ModuleSession::Context(CliContext& ctx) {
     Hooks.Quiet = ctx.Options.Quiet;
-    return ModuleOperationContext{*Model,    Connection, App,       ctx.Prompt,
-                                  Notify,    Hooks,      *Template, ctx.Options.TemplatesDir,
+    return ModuleOperationContext{*Model,    Connection, App,           ctx.Prompt,
+                                  Notify,    Hooks,      ctx.Templates, ctx.Options.TemplatesDir,
                                   HeardDrops};
 }
 

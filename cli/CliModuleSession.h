@@ -4,7 +4,6 @@
 // for the command's run, with the terminal's side of the operation (the
 // auto-scan's polls and a backup's file on the error stream).
 
-#include "BtModTemplate.h"
 #include "ChangeNotifications.h"
 #include "CliContext.h"
 #include "CliProject.h"
@@ -33,7 +32,6 @@ struct ModuleSession {
     ModuleAppState App;
     NullNotifications Notify;
     CliOperationHooks Hooks;
-    std::unique_ptr<BtModTemplate> Template = std::make_unique<BtModTemplate>();
     std::uint8_t HeardDrops[HeardDropConfigBytes] = {};
 
     ModuleOperationContext Context(CliContext& ctx);

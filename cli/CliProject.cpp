@@ -1,6 +1,5 @@
 #include "CliProject.h"
 
-#include "BtModTemplate.h"
 #include "ChangeNotifications.h"
 #include "CliInput.h"
 #include "CliOutput.h"
@@ -35,10 +34,8 @@ namespace {
 // not say which.
 bool ReadProjectText(CliContext& ctx, const std::string& path, std::istream& in,
                      RioConfigModel& model) {
-    auto templateBuffer = std::make_unique<BtModTemplate>();
     NullNotifications notify;
-    if (!ReadProjectFile(model, in, ctx.Options.TemplatesDir, *templateBuffer, ctx.Prompt,
-                         notify)) {
+    if (!ReadProjectFile(model, in, ctx.Options.TemplatesDir, ctx.Templates, ctx.Prompt, notify)) {
         FileError("Unable to read " + FileWords(path) + ": Unexpected file format.");
         return false;
     }

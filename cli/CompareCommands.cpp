@@ -52,8 +52,8 @@ int RunDiff(CliContext& ctx, const CompareArgs& args) {
     if (!LoadProject(ctx, args.Before, *before) || !LoadProject(ctx, args.After, *after)) {
         return ExitNotCompared;
     }
-    auto tpl = std::make_unique<BtModTemplate>();
-    const ModelDifferences list = CompareModels(*before, *after, ctx.Options.TemplatesDir, *tpl);
+    const ModelDifferences list =
+        CompareModels(*before, *after, ctx.Options.TemplatesDir, ctx.Templates);
     return Report(ctx, args, list, ChangeWords);
 }
 

@@ -12,7 +12,6 @@
 #include "ParmCodec.h"
 #include "ProjectTemplateCheck.h"
 #include "TemplateFiles.h"
-#include "TemplateLoader.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -41,10 +40,10 @@ int ExportToStandardOutput(CliContext& ctx, const ExportArgs& args, const CExpDl
         ctx.Prompt.Ask(unmapped, "Check Scheduled Addresses", MsgButtons::Ok, MsgIcon::Stop);
         return ExitFailed;
     }
-    auto tpl = std::make_unique<BtModTemplate>();
-    std::ostringstream text;
-    WriteAliasLines(model, options, args.Telva2, ctx.Options.TemplatesDir, *tpl, ctx.Prompt, text);
-    return WriteOutput(ctx, "-", text.view()) ? ExitSuccess : ExitFailed;
+    std::string text;
+    WriteAliasLines(model, options, args.Telva2, ctx.Options.TemplatesDir, ctx.Templates,
+                    ctx.Prompt, text);
+    return WriteOutput(ctx, "-", text) ? ExitSuccess : ExitFailed;
 }
 
 int RunExportAliases(CliContext& ctx, const ExportArgs& args) {
@@ -68,9 +67,8 @@ int RunExportAliases(CliContext& ctx, const ExportArgs& args) {
         return ExportToStandardOutput(ctx, args, wanted, *model);
     }
     AliasExportState state{args.Out, args.BaseTag, args.Telva2};
-    auto tpl = std::make_unique<BtModTemplate>();
     bool written = ExportAliasFile(
-        *model, state, ctx.Options.TemplatesDir, *tpl,
+        *model, state, ctx.Options.TemplatesDir, ctx.Templates,
         [&wanted](CExpDlg& dlg) {
             dlg = wanted;
             return true;
@@ -244,14 +242,14 @@ int RunParams(CliContext& ctx, const ParamsArgs& args) {
                                      BtIoGroup(btIndex), BtSlot(btIndex)));
         return ExitFailed;
     }
-    auto tpl = std::make_unique<BtModTemplate>();
     const std::string type = ModuleTypeName(*model, btIndex);
-    std::string error = LoadBtModTemplate(ctx.Options.TemplatesDir, type, *tpl);
-    if (!error.empty()) {
-        ctx.Prompt.AskAboutFile(TemplateFilePath(ctx.Options.TemplatesDir, type), error,
+    const TemplateLookup found = ctx.Templates.Find(ctx.Options.TemplatesDir, type);
+    if (!found.Error.empty()) {
+        ctx.Prompt.AskAboutFile(TemplateFilePath(ctx.Options.TemplatesDir, type), found.Error,
                                 "Load BT Module Template", MsgButtons::Ok, MsgIcon::Exclamation);
         return ExitFailed;
     }
+    const BtModTemplate* tpl = found.Template.get();
     CfgWords words;
     std::memcpy(words, model->CfgDataTbl[btIndex], sizeof(words));
     std::vector<ParmControl> controls = DecodeParms(*tpl, words);

@@ -2,7 +2,6 @@
 
 #include "AddressLookup.h"
 #include "BlockOccupancy.h"
-#include "BtModTemplate.h"
 #include "CliOutput.h"
 #include "CliProject.h"
 #include "CliUsage.h"
@@ -41,9 +40,13 @@ std::string RangeOwner(const CliContext& ctx, const RioConfigModel& model,
 
 std::string RangeLine(Dir dir, unsigned block, unsigned first, unsigned last,
                       const std::string& what) {
-    return "  " + BlockAddressText(dir, block, first) + " to " +
-           BlockAddressText(dir, block, last) + FormatText(" %3u words  ", last - first + 1) +
-           what + "\n";
+    std::string line = "  " + BlockAddressText(dir, block, first) + " to " +
+                       BlockAddressText(dir, block, last) + ' ';
+    AppendDecimal(line, last - first + 1, 3);
+    line += " words  ";
+    line += what;
+    line += '\n';
+    return line;
 }
 
 // The ranges and the free runs of one side, in word order.
@@ -194,9 +197,8 @@ int RunReport(CliContext& ctx, const IoMapArgs& args) {
     if (!LoadProject(ctx, args.File, *model)) {
         return ExitFailed;
     }
-    auto tpl = std::make_unique<BtModTemplate>();
     IoReport report =
-        BuildIoReport(*model, args.Naming, ctx.Options.TemplatesDir, *tpl, ctx.Prompt);
+        BuildIoReport(*model, args.Naming, ctx.Options.TemplatesDir, ctx.Templates, ctx.Prompt);
     return WriteOutput(ctx, args.Out, IoReportText(report, format)) ? ExitSuccess : ExitFailed;
 }
 
@@ -247,9 +249,8 @@ int RunWhere(CliContext& ctx, const IoMapArgs& args) {
     if (!LoadProject(ctx, args.File, *model)) {
         return ExitFailed;
     }
-    auto tpl = std::make_unique<BtModTemplate>();
-    WordDescription d =
-        DescribeWord(*model, address, args.Naming, ctx.Options.TemplatesDir, *tpl, ctx.Prompt);
+    WordDescription d = DescribeWord(*model, address, args.Naming, ctx.Options.TemplatesDir,
+                                     ctx.Templates, ctx.Prompt);
     if (args.Json) {
         PrintJson(ctx, WhereJson(*model, d));
     } else {

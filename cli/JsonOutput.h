@@ -17,8 +17,8 @@ using Json = nlohmann::ordered_json;
 // control character, so that the document is the same on a terminal, in a
 // pipe and in a file, and text from modules and files can do nothing to a
 // terminal. False (and said once) when writing failed.
-bool PrintJson(CliContext& ctx, const Json& document);
+bool PrintJson(CliContext& ctx, Json document);
 
 // The document as PrintJson writes it, without the line end; oneLine for a
 // stream of documents, one per line, that a reader takes as they come.
-std::string JsonText(const Json& document, bool oneLine = false);
+std::string JsonText(Json document, bool oneLine = false);

@@ -37,9 +37,8 @@ int RunCheck(CliContext& ctx, const ProjectArgs& args) {
     if (!LoadProject(ctx, args.File, *model)) {
         return ExitFailed;
     }
-    auto tpl = std::make_unique<BtModTemplate>();
     std::vector<std::string> problems =
-        FindDownloadProblems(*model, ctx.Options.TemplatesDir, *tpl);
+        FindDownloadProblems(*model, ctx.Options.TemplatesDir, ctx.Templates);
     if (args.Json) {
         PrintJson(ctx, CheckJson(CountProject(*model), problems));
         return problems.empty() ? ExitSuccess : ExitFailed;

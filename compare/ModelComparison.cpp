@@ -5,7 +5,7 @@
 #include "CodeTexts.h"
 #include "ParmCodec.h"
 #include "RioConfigModel.h"
-#include "TemplateLoader.h"
+#include "TemplateCache.h"
 #include "TreeLabels.h"
 
 #include <algorithm>
@@ -261,59 +261,34 @@ void AddParmDifferences(const RioConfigModel& a, const RioConfigModel& b, unsign
     }
 }
 
-// Decodes the parameters of every module of the same type in both projects
-// whose kept words differ, loading each template once; the result is in
-// BtIndex order. A module that keeps no words on one side has no values
-// there to decode: its words alone tell the difference.
+// Decodes the parameters of every module present in both projects with the
+// same type whose kept words differ, in BtIndex order. A module that keeps
+// no words on one side has no values there to decode: its words alone tell
+// the difference.
 std::vector<ParmDifference> ParameterDifferences(const RioConfigModel& a, const RioConfigModel& b,
                                                  const std::string& templatesDir,
-                                                 BtModTemplate& tpl) {
-    std::vector<unsigned> pending;
-    for (unsigned bt = 0; bt < BtCount; ++bt) {
-        if (IsBtPresent(a, bt) && IsBtPresent(b, bt) &&
-            std::strncmp(a.Cfg.BtMod[bt].Type, b.Cfg.BtMod[bt].Type, TypeChars) == 0 &&
-            KeptWordCount(a.Cfg.BtMod[bt]) != 0 && KeptWordCount(b.Cfg.BtMod[bt]) != 0 &&
-            KeptWordsDiffer(a, b, bt)) {
-            pending.push_back(bt);
-        }
-    }
-    std::stable_sort(pending.begin(), pending.end(), [&a](unsigned x, unsigned y) {
-        return std::strncmp(a.Cfg.BtMod[x].Type, a.Cfg.BtMod[y].Type, TypeChars) < 0;
-    });
+                                                 TemplateCache& templates) {
     std::vector<ParmDifference> found;
-    for (std::size_t i = 0; i < pending.size();) {
-        const char* type = a.Cfg.BtMod[pending[i]].Type;
-        std::size_t end = i;
-        while (end < pending.size() &&
-               std::strncmp(a.Cfg.BtMod[pending[end]].Type, type, TypeChars) == 0) {
-            ++end;
+    for (unsigned bt = 0; bt < BtCount; ++bt) {
+        if (!IsBtPresent(a, bt) || !IsBtPresent(b, bt) ||
+            std::strncmp(a.Cfg.BtMod[bt].Type, b.Cfg.BtMod[bt].Type, TypeChars) != 0 ||
+            KeptWordCount(a.Cfg.BtMod[bt]) == 0 || KeptWordCount(b.Cfg.BtMod[bt]) == 0 ||
+            !KeptWordsDiffer(a, b, bt)) {
+            continue;
         }
-        if (LoadBtModTemplate(templatesDir, FieldText(type, TypeChars), tpl).empty()) {
-            for (; i < end; ++i) {
-                AddParmDifferences(a, b, pending[i], tpl, found);
-            }
+        const TemplateLookup tpl =
+            templates.Find(templatesDir, FieldText(a.Cfg.BtMod[bt].Type, TypeChars));
+        if (tpl.Template) {
+            AddParmDifferences(a, b, bt, *tpl.Template, found);
         }
-        i = end;
     }
-    // Back to BtIndex order, moving only indexes.
-    std::vector<std::size_t> order(found.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [&found](std::size_t x, std::size_t y) { return found[x].Bt < found[y].Bt; });
-    std::vector<ParmDifference> sorted;
-    sorted.reserve(found.size());
-    for (std::size_t i : order) {
-        sorted.push_back(std::move(found[i]));
-    }
-    return sorted;
+    return found;
 }
 
 void AddBtModuleDifferences(const RioConfigModel& a, const RioConfigModel& b,
-                            const std::string& templatesDir, BtModTemplate& tpl,
+                            const std::string& templatesDir, TemplateCache& templates,
                             ModelDifferences& list) {
-    const std::vector<ParmDifference> parms = ParameterDifferences(a, b, templatesDir, tpl);
+    const std::vector<ParmDifference> parms = ParameterDifferences(a, b, templatesDir, templates);
     std::size_t nextParm = 0;
     for (unsigned bt = 0; bt < BtCount; ++bt) {
         const bool inA = IsBtPresent(a, bt);
@@ -378,11 +353,11 @@ void AddMappingDifferences(const RioConfigModel& a, const RioConfigModel& b,
 } // namespace
 
 ModelDifferences CompareModels(const RioConfigModel& before, const RioConfigModel& after,
-                               const std::string& templatesDir, BtModTemplate& tpl) {
+                               const std::string& templatesDir, TemplateCache& templates) {
     ModelDifferences list;
     AddModuleDifferences(before, after, list);
     AddRackDifferences(before, after, list);
-    AddBtModuleDifferences(before, after, templatesDir, tpl, list);
+    AddBtModuleDifferences(before, after, templatesDir, templates, list);
     AddMappingDifferences(before, after, list);
     return list;
 }

@@ -12,16 +12,15 @@
 
 #include <string>
 
-struct BtModTemplate;
+class TemplateCache;
 struct RioConfigModel;
 
 // Every difference from before to after, in the order module, racks, BT
 // modules, mappings; empty when the projects are equal. The templates of
-// modules whose configuration words differ are loaded from templatesDir
-// into tpl (each type once); a template that does not load leaves only the
-// words compared.
+// modules whose configuration words differ come from templatesDir through
+// the cache; a template that does not load leaves only the words compared.
 ModelDifferences CompareModels(const RioConfigModel& before, const RioConfigModel& after,
-                               const std::string& templatesDir, BtModTemplate& tpl);
+                               const std::string& templatesDir, TemplateCache& templates);
 
 // The network an auto-scan heard against the project: the baud and the
 // racks and partial racks, from project (before) to heard (after).

@@ -5,12 +5,10 @@
 #include "FormatText.h"
 #include "ProjectTemplateCheck.h"
 #include "Prompter.h"
+#include "TemplateCache.h"
 #include "TemplateFiles.h"
-#include "TemplateLoader.h"
 
 #include "AtomicFile.h"
-
-#include <sstream>
 
 namespace {
 
@@ -25,31 +23,42 @@ void ShowFileFailure(Prompter& prompter, const char* format, const std::string& 
 }
 
 void WriteBtModules(RioConfigModel& model, const CExpDlg& options, const std::string& templatesDir,
-                    BtModTemplate& tpl, Prompter& prompter, std::ostream& out) {
+                    TemplateCache& templates, Prompter& prompter, std::string& out) {
     for (unsigned btIndex = 0; btIndex < BtCount; ++btIndex) {
         if (!IsBtPresent(model, btIndex)) {
             continue;
         }
         const std::string type = ModuleTypeName(model, btIndex);
-        std::string error = LoadBtModTemplate(templatesDir, type, tpl);
-        if (!error.empty()) {
-            prompter.AskAboutFile(TemplateFilePath(templatesDir, type), error,
+        const TemplateLookup found = templates.Find(templatesDir, type);
+        if (!found.Error.empty()) {
+            prompter.AskAboutFile(TemplateFilePath(templatesDir, type), found.Error,
                                   "Export Aliases - BT MOD Template", MsgButtons::Ok,
                                   MsgIcon::None);
             continue;
         }
-        WriteBtModAliases(model, btIndex, tpl, options, out);
+        WriteBtModAliases(model, btIndex, *found.Template, options, out);
     }
+}
+
+unsigned CountPresentModules(const RioConfigModel& model) {
+    unsigned count = 0;
+    for (unsigned btIndex = 0; btIndex < BtCount; ++btIndex) {
+        count += IsBtPresent(model, btIndex) ? 1 : 0;
+    }
+    return count;
 }
 
 } // namespace
 
 void WriteAliasLines(RioConfigModel& model, const CExpDlg& options, bool telva2,
-                     const std::string& templatesDir, BtModTemplate& tpl, Prompter& prompter,
-                     std::ostream& out) {
+                     const std::string& templatesDir, TemplateCache& templates, Prompter& prompter,
+                     std::string& out) {
+    // Room for the lines of every module at once: the largest project's
+    // file is about a megabyte, which would otherwise be copied as it grows.
+    out.reserve(out.size() + 64 * 1024 + 1024 * CountPresentModules(model));
     WriteAliasHeader(out);
     WriteRackAliases(model, options, out);
-    WriteBtModules(model, options, templatesDir, tpl, prompter, out);
+    WriteBtModules(model, options, templatesDir, templates, prompter, out);
     if (options.DiagCounters) {
         ComputeBlocksInUse(model);
         WriteDiagnosticComments(model, options, telva2, out);
@@ -57,7 +66,7 @@ void WriteAliasLines(RioConfigModel& model, const CExpDlg& options, bool telva2,
 }
 
 bool WriteAliasFile(RioConfigModel& model, const CExpDlg& options, bool telva2,
-                    const std::string& templatesDir, BtModTemplate& tpl, Prompter& prompter) {
+                    const std::string& templatesDir, TemplateCache& templates, Prompter& prompter) {
     // Opened first: a file that cannot be written is reported before any
     // template is loaded.
     AtomicFile file;
@@ -66,9 +75,9 @@ bool WriteAliasFile(RioConfigModel& model, const CExpDlg& options, bool telva2,
                         error);
         return false;
     }
-    std::ostringstream text;
-    WriteAliasLines(model, options, telva2, templatesDir, tpl, prompter, text);
-    file.Write(text.view());
+    std::string text;
+    WriteAliasLines(model, options, telva2, templatesDir, templates, prompter, text);
+    file.Write(text);
     // A failed write must not pass for an export, nor harm the previous file.
     if (std::string error = file.Commit(); !error.empty()) {
         ShowFileFailure(prompter, "Unable to Write RSLogix5000 Alias File %s\n", options.FileName,
@@ -79,7 +88,7 @@ bool WriteAliasFile(RioConfigModel& model, const CExpDlg& options, bool telva2,
 }
 
 bool ExportAliasFile(RioConfigModel& model, AliasExportState& state,
-                     const std::string& templatesDir, BtModTemplate& tpl,
+                     const std::string& templatesDir, TemplateCache& templates,
                      const ExpDlgRunner& runDialog, Prompter& prompter) {
     std::string unmapped = CheckAllMapped(model);
     if (!unmapped.empty()) {
@@ -91,5 +100,5 @@ bool ExportAliasFile(RioConfigModel& model, AliasExportState& state,
         return false;
     }
     RememberExportFile(options, state.ExportFile);
-    return WriteAliasFile(model, options, state.Telva2, templatesDir, tpl, prompter);
+    return WriteAliasFile(model, options, state.Telva2, templatesDir, templates, prompter);
 }

@@ -6,10 +6,9 @@
 #include "RioConfigModel.h"
 
 #include <functional>
-#include <ostream>
 #include <string>
 
-struct BtModTemplate;
+class TemplateCache;
 class Prompter;
 
 // The application state the export reads, and the setting it writes.
@@ -26,7 +25,7 @@ using ExpDlgRunner = std::function<bool(CExpDlg&)>;
 // Addresses"), runs the dialog, remembers the file, writes it. Returns true
 // when the file was written.
 bool ExportAliasFile(RioConfigModel& model, AliasExportState& state,
-                     const std::string& templatesDir, BtModTemplate& tpl,
+                     const std::string& templatesDir, TemplateCache& templates,
                      const ExpDlgRunner& runDialog, Prompter& prompter);
 
 // Writes the alias file of a completely mapped project as the options say.
@@ -34,9 +33,9 @@ bool ExportAliasFile(RioConfigModel& model, AliasExportState& state,
 // module whose template cannot be loaded is reported and left out.
 // Recomputes BlockInUse.
 bool WriteAliasFile(RioConfigModel& model, const CExpDlg& options, bool telva2,
-                    const std::string& templatesDir, BtModTemplate& tpl, Prompter& prompter);
+                    const std::string& templatesDir, TemplateCache& templates, Prompter& prompter);
 
-// The alias file's whole content into out, as WriteAliasFile writes it.
+// The alias file's whole content appended to out, as WriteAliasFile writes it.
 void WriteAliasLines(RioConfigModel& model, const CExpDlg& options, bool telva2,
-                     const std::string& templatesDir, BtModTemplate& tpl, Prompter& prompter,
-                     std::ostream& out);
+                     const std::string& templatesDir, TemplateCache& templates, Prompter& prompter,
+                     std::string& out);

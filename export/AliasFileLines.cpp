@@ -7,20 +7,28 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace {
 
-void PutLine(std::ostream& out, const std::string& line) {
-    out << line << "\r\n";
+void PutLine(std::string& out, std::string_view line) {
+    out += line;
+    out += "\r\n";
 }
 
-void PutAlias(std::ostream& out, const WordAlias& alias, const std::string& address,
-              const char* bit = "") {
-    PutLine(out, FormatText("ALIAS,\"\",\"%s\",\"%s\",\"\",\"%s%s\"", alias.Name.c_str(),
-                            alias.Desc.c_str(), address.c_str(), bit));
+// "ALIAS,\"\",\"%s\",\"%s\",\"\",\"%s%s\"" put together by hand: the
+// largest project has ten thousand of these lines.
+void PutAlias(std::string& out, const WordAlias& alias, const std::string& address) {
+    out += "ALIAS,\"\",\"";
+    out += alias.Name;
+    out += "\",\"";
+    out += alias.Desc;
+    out += "\",\"\",\"";
+    out += address;
+    out += "\"\r\n";
 }
 
-void PutRackAlias(std::ostream& out, const RioConfigModel& model, unsigned rack,
+void PutRackAlias(std::string& out, const RioConfigModel& model, unsigned rack,
                   const CExpDlg& options, Dir dir, unsigned block, unsigned offset, unsigned word) {
     PutAlias(out, RackWordAlias(model, rack, dir, word, options.AliasPrefix),
              ControllerAddress(options.BaseTag, dir, block, offset + word));
@@ -35,36 +43,48 @@ struct BtWords {
     Dir Direction;
     unsigned Block;
     unsigned Offset;
-
-    std::string Address(unsigned word) const {
-        return ControllerAddress(Options.BaseTag, Direction, Block, Offset + word);
-    }
 };
 
-void PutWord(std::ostream& out, const BtWords& w, unsigned word) {
-    PutAlias(out, BtWordAlias(w.Model, w.BtIndex, w.Direction, word, w.Tpl, w.Options.AliasPrefix),
-             w.Address(word));
+// One of the module's lines: its name is the module's stem followed by
+// nameEnd and more, its word the range's word (a bit of it with bit ".12").
+void PutBtAlias(std::string& out, const BtWords& w, unsigned word, std::string_view nameEnd,
+                std::string_view more, std::string_view desc, std::string_view bit = "") {
+    out += "ALIAS,\"\",\"";
+    AppendBtAliasStem(out, w.Options.AliasPrefix, w.BtIndex);
+    out += nameEnd;
+    out += more;
+    out += "\",\"";
+    out += desc;
+    out += "\",\"\",\"";
+    AppendControllerAddress(out, w.Options.BaseTag, w.Direction, w.Block, w.Offset + word);
+    out += bit;
+    out += "\"\r\n";
+}
+
+// A status or control word.
+void PutWord(std::string& out, const BtWords& w, unsigned word) {
+    const BtWordName name = BtStatusControlName(w.Direction, word);
+    PutBtAlias(out, w, word, name.Suffix, "", name.Desc);
 }
 
 // A bit of a status or control word has an alias of its own.
-void PutBit(std::ostream& out, const BtWords& w, unsigned word, const char* suffix,
-            const char* desc, const char* bit) {
-    PutAlias(out, WordAlias{BtAliasStem(w.Options.AliasPrefix, w.BtIndex) + suffix, desc},
-             w.Address(word), bit);
+void PutBit(std::string& out, const BtWords& w, unsigned word, const char* suffix, const char* desc,
+            const char* bit) {
+    PutBtAlias(out, w, word, suffix, "", desc, bit);
 }
 
 // The data words that the template names.
-void PutDataWords(std::ostream& out, const BtWords& w, unsigned length) {
+void PutDataWords(std::string& out, const BtWords& w, unsigned length) {
+    const char* nameEnd = w.Direction == Dir::Input ? "_BTR" : "_BTW";
     for (unsigned data = 0; data < length; ++data) {
-        WordAlias alias =
-            BtWordAlias(w.Model, w.BtIndex, w.Direction, 2 + data, w.Tpl, w.Options.AliasPrefix);
-        if (!alias.Name.empty()) {
-            PutAlias(out, alias, w.Address(2 + data));
+        const TplAlias* alias = BtDataAlias(w.Model, w.BtIndex, w.Direction, data, w.Tpl);
+        if (alias != nullptr) {
+            PutBtAlias(out, w, 2 + data, nameEnd, alias->Name, alias->Desc);
         }
     }
 }
 
-void PutComment(std::ostream& out, const CExpDlg& options, const std::string& text, unsigned word) {
+void PutComment(std::string& out, const CExpDlg& options, const std::string& text, unsigned word) {
     const char* tag = options.BaseTag.c_str();
     PutLine(out, FormatText("COMMENT,,%s:15:I,\"%s %s\",,\"%s:15:I.Data[%u]\"", tag,
                             options.AliasPrefix.c_str(), text.c_str(), tag, word));
@@ -127,7 +147,7 @@ const UpdTimeWord Telva2UpdTimeWords[] = {
     {9, "Reserved"},
 };
 
-void PutUpdTimeRun(std::ostream& out, const CExpDlg& options, unsigned block,
+void PutUpdTimeRun(std::string& out, const CExpDlg& options, unsigned block,
                    std::span<const UpdTimeWord> words) {
     for (const UpdTimeWord& w : words) {
         std::string text = FormatText(w.Text, block);
@@ -137,13 +157,13 @@ void PutUpdTimeRun(std::ostream& out, const CExpDlg& options, unsigned block,
 
 } // namespace
 
-void WriteAliasHeader(std::ostream& out) {
+void WriteAliasHeader(std::string& out) {
     PutLine(out, "0.1");
     PutLine(out, "TYPE,SCOPE,NAME,DESCRIPTION,DATATYPE,SPECIFIER");
     PutLine(out, "");
 }
 
-void WriteRackAliases(const RioConfigModel& model, const CExpDlg& options, std::ostream& out) {
+void WriteRackAliases(const RioConfigModel& model, const CExpDlg& options, std::string& out) {
     int lastRack = -1;
     for (unsigned seg = 0; seg < SegCount; ++seg) {
         std::uint8_t entry = model.Cfg.RackTbl[seg];
@@ -170,7 +190,7 @@ void WriteRackAliases(const RioConfigModel& model, const CExpDlg& options, std::
 }
 
 void WriteBtModAliases(const RioConfigModel& model, unsigned btIndex, const BtModTemplate& tpl,
-                       const CExpDlg& options, std::ostream& out) {
+                       const CExpDlg& options, std::string& out) {
     const BtModRec& rec = model.Cfg.BtMod[btIndex];
     const MapEntry& map = model.Cfg.BtMapTbl[btIndex];
     const BtWords in{model, btIndex, tpl, options, Dir::Input, map.InpBlk, map.InpOfs};
@@ -203,7 +223,7 @@ void WriteBtModAliases(const RioConfigModel& model, unsigned btIndex, const BtMo
 }
 
 void WriteDiagnosticComments(const RioConfigModel& model, const CExpDlg& options, bool telva2,
-                             std::ostream& out) {
+                             std::string& out) {
     static const char* const RackRanges[] = {"00-03", "04-07", "10-13", "14-17", "20-23", "24-27",
                                              "30-33", "34-37", "40-43", "44-47", "50-53", "54-57",
                                              "60-63", "64-67", "70-73", "74-76"};

@@ -6,14 +6,43 @@
 
 #include <algorithm>
 
+// The alias file and the report name every word of a large project, tens of
+// thousands of names: these are put together by hand rather than through a
+// format, which costs several times as much.
+void AppendControllerAddress(std::string& text, const std::string& baseTag, Dir dir, unsigned block,
+                             unsigned word) {
+    text += baseTag;
+    text += ':';
+    AppendDecimal(text, block);
+    text += dir == Dir::Input ? ":I.Data[" : ":O.Data[";
+    AppendDecimal(text, word);
+    text += ']';
+}
+
 std::string ControllerAddress(const std::string& baseTag, Dir dir, unsigned block, unsigned word) {
-    return FormatText("%s:%u:%s.Data[%u]", baseTag.c_str(), block, dir == Dir::Input ? "I" : "O",
-                      word);
+    std::string address;
+    AppendControllerAddress(address, baseTag, dir, block, word);
+    return address;
+}
+
+// "%sr%02og%us%u" with the prefix, rack (octal), I/O group and slot.
+void AppendBtAliasStem(std::string& text, const std::string& prefix, unsigned btIndex) {
+    const unsigned rack = BtRack(btIndex);
+    const char rest[] = {'r',
+                         static_cast<char>('0' + rack / 8),
+                         static_cast<char>('0' + rack % 8),
+                         'g',
+                         static_cast<char>('0' + BtIoGroup(btIndex)),
+                         's',
+                         static_cast<char>('0' + BtSlot(btIndex))};
+    text += prefix;
+    text.append(rest, sizeof rest);
 }
 
 std::string BtAliasStem(const std::string& prefix, unsigned btIndex) {
-    return FormatText("%sr%02og%us%u", prefix.c_str(), BtRack(btIndex), BtIoGroup(btIndex),
-                      BtSlot(btIndex));
+    std::string stem;
+    AppendBtAliasStem(stem, prefix, btIndex);
+    return stem;
 }
 
 std::string RackAliasPrefixes(const std::string& prefix, unsigned rack, Dir dir) {
@@ -37,32 +66,39 @@ WordAlias RackWordAlias(const RioConfigModel& model, unsigned rack, Dir dir, uns
         FormatText("Rack-%02o Grp-%u Discrete %s", rack, group, input ? "Input" : "Output")};
 }
 
+BtWordName BtStatusControlName(Dir dir, unsigned word) {
+    static const BtWordName names[2][2] = {
+        {{"_BTR_STS", "0-7:BtrCtr, 8-10:BtrErrCde, 11:BTR.ER, 12:BTR.DN"},
+         {"_BTW_STS", "0-7:BtwCtr, 8-10:BtwErrCde, 11:BTW.ERR, 12:BTW.DN"}},
+        {{"_BTR_CTL", "0-5:BtrLen, 8:BTR.EN, 9:BTR.CONT/AutoInh"},
+         {"_BTW_CTL", "0-5:BtwLen, 8:BTW.EN, 9:BTW.CONT"}},
+    };
+    return names[dir == Dir::Input ? 0 : 1][word == 0 ? 0 : 1];
+}
+
+const TplAlias* BtDataAlias(const RioConfigModel& model, unsigned btIndex, Dir dir, unsigned data,
+                            const BtModTemplate& tpl) {
+    // The module's own lengths decide, never more words than the template names.
+    const BtModRec& rec = model.Cfg.BtMod[btIndex];
+    const bool input = dir == Dir::Input;
+    const unsigned length = std::min<unsigned>(input ? rec.BtrLen : rec.BtwLen, TplMaxWords);
+    if (data >= length) {
+        return nullptr;
+    }
+    const TplAlias& alias = input ? tpl.AliasInp[data] : tpl.AliasOut[data];
+    return alias.Name[0] == '\0' ? nullptr : &alias;
+}
+
 WordAlias BtWordAlias(const RioConfigModel& model, unsigned btIndex, Dir dir, unsigned word,
                       const BtModTemplate& tpl, const std::string& prefix) {
     const std::string stem = BtAliasStem(prefix, btIndex);
-    const bool input = dir == Dir::Input;
-    switch (word) {
-    case 0:
-        return input ? WordAlias{stem + "_BTR_STS",
-                                 "0-7:BtrCtr, 8-10:BtrErrCde, 11:BTR.ER, 12:BTR.DN"}
-                     : WordAlias{stem + "_BTR_CTL", "0-5:BtrLen, 8:BTR.EN, 9:BTR.CONT/AutoInh"};
-    case 1:
-        return input ? WordAlias{stem + "_BTW_STS",
-                                 "0-7:BtwCtr, 8-10:BtwErrCde, 11:BTW.ERR, 12:BTW.DN"}
-                     : WordAlias{stem + "_BTW_CTL", "0-5:BtwLen, 8:BTW.EN, 9:BTW.CONT"};
-    default:
-        break;
+    if (word < 2) {
+        const BtWordName name = BtStatusControlName(dir, word);
+        return WordAlias{stem + name.Suffix, name.Desc};
     }
-    // The module's own lengths decide, never more words than the template names.
-    const BtModRec& rec = model.Cfg.BtMod[btIndex];
-    const unsigned length = std::min<unsigned>(input ? rec.BtrLen : rec.BtwLen, TplMaxWords);
-    const unsigned data = word - 2;
-    if (data >= length) {
+    const TplAlias* alias = BtDataAlias(model, btIndex, dir, word - 2, tpl);
+    if (alias == nullptr) {
         return WordAlias{};
     }
-    const TplAlias& alias = input ? tpl.AliasInp[data] : tpl.AliasOut[data];
-    if (alias.Name[0] == '\0') {
-        return WordAlias{};
-    }
-    return WordAlias{stem + (input ? "_BTR" : "_BTW") + alias.Name, alias.Desc};
+    return WordAlias{stem + (dir == Dir::Input ? "_BTR" : "_BTW") + alias->Name, alias->Desc};
 }

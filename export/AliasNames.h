@@ -10,6 +10,7 @@
 #include <string>
 
 struct BtModTemplate;
+struct TplAlias;
 
 struct WordAlias {
     std::string Name; // "" when the alias file names no such word
@@ -18,9 +19,26 @@ struct WordAlias {
 
 // "TAG:3:I.Data[120]", the word as the controller's module tag holds it.
 std::string ControllerAddress(const std::string& baseTag, Dir dir, unsigned block, unsigned word);
+void AppendControllerAddress(std::string& text, const std::string& baseTag, Dir dir, unsigned block,
+                             unsigned word);
 
 // What every alias name of a BT module begins with: "RIO_r02g1s0".
 std::string BtAliasStem(const std::string& prefix, unsigned btIndex);
+void AppendBtAliasStem(std::string& text, const std::string& prefix, unsigned btIndex);
+
+// A BT module's status (input) or control (output) word 0 or 1: what its
+// alias name has after the stem ("_BTR_STS"), and its description.
+struct BtWordName {
+    const char* Suffix;
+    const char* Desc;
+};
+BtWordName BtStatusControlName(Dir dir, unsigned word);
+
+// The template's alias of data word data (word 2 + data of the module's
+// range), or null when the template names none there or the module's own
+// BtrLen (BtwLen) ends before it.
+const TplAlias* BtDataAlias(const RioConfigModel& model, unsigned btIndex, Dir dir, unsigned data,
+                            const BtModTemplate& tpl);
 
 // The beginnings of a rack's alias names in one direction:
 // "RIO_R02_, RIO_I02" (status word, then the group words RIO_I020..7).

@@ -7,28 +7,20 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio> // fmemopen (POSIX)
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <stdio.h>
 #include <string>
+#include <string_view>
 
 namespace {
 
-// Static, hence zeroed before the first load, as the loader requires; reused
-// like the program's one template buffer.
+// Reused like a pass reuses its template: a load must leave nothing of the
+// one before.
 BtModTemplate Tpl;
 
 bool Terminated(const char* text, std::size_t width) {
     return std::memchr(text, '\0', width) != nullptr;
-}
-
-// Compared with memcmp, not byte by byte: an instrumented loop over the
-// aliases would cost more than the parse itself.
-const BtModTemplate Zero{};
-
-bool ZeroBytes(const void* data, std::size_t offset, std::size_t size) {
-    return std::memcmp(data, reinterpret_cast<const char*>(&Zero) + offset, size) == 0;
 }
 
 void Require(bool condition, const char* what) {
@@ -42,20 +34,20 @@ void CheckAccepted(const BtModTemplate& tpl) {
     Require(tpl.BtrLen <= 64 && tpl.BtwLen <= 64 && tpl.CfgLen <= 64, "length above 64");
     Require(tpl.BtwLen + tpl.CfgLen <= 64, "BtwLen + CfgLen above 64");
     Require(tpl.ParmCount <= TplMaxParms, "parameter count past the table");
+    Require(tpl.Parms.size() == tpl.ParmCount || tpl.Parms.size() == tpl.ParmCount + 1u,
+            "parameter table not the counted ones and the one being filled");
     Require(tpl.MaxCol <= 2 && tpl.MaxRow <= 63, "grid position out of range");
     Require(Terminated(tpl.Desc, sizeof(tpl.Desc)) && Terminated(tpl.Note, sizeof(tpl.Note)),
             "description or note not terminated");
-    unsigned used = tpl.ParmCount < TplMaxParms ? tpl.ParmCount + 1u : TplMaxParms;
-    for (unsigned i = 0; i < used; ++i) {
-        const BtModParm& p = tpl.Parms[i];
+    for (const BtModParm& p : tpl.Parms) {
         Require(p.Kind <= ParmKindBcdSgn, "unknown parameter kind");
-        Require(p.SelCount <= TplMaxChoices, "choice count past the table");
+        Require(p.SelCount <= TplMaxChoices && p.SelCount == p.Choices.size(),
+                "choice count past the table or not the choices held");
         Require(p.Ofs < 64 && p.SgnOfs < 64 && p.Shift <= 15 && p.SgnShift <= 15,
                 "parameter position out of range");
         Require(Terminated(p.Desc, sizeof(p.Desc)), "parameter text not terminated");
-        for (unsigned c = 0; c < p.SelCount; ++c) {
-            Require(Terminated(p.Choices[c].Text, sizeof(p.Choices[c].Text)),
-                    "choice text not terminated");
+        for (const ParmSelect& choice : p.Choices) {
+            Require(Terminated(choice.Text, sizeof(choice.Text)), "choice text not terminated");
         }
     }
     for (unsigned w = 0; w < TplMaxWords; ++w) {
@@ -65,33 +57,16 @@ void CheckAccepted(const BtModTemplate& tpl) {
     }
 }
 
-void CheckRefused(const BtModTemplate& tpl) {
-    const std::size_t parms = offsetof(BtModTemplate, Parms);
-    const std::size_t counts = offsetof(BtModTemplate, ParmCount);
-    Require(ZeroBytes(&tpl, 0, parms), "header kept after a refusal");
-    Require(ZeroBytes(&tpl.ParmCount, counts, sizeof(BtModTemplate) - counts),
-            "counts, flags or aliases kept after a refusal");
-    Require(ZeroBytes(&tpl.Parms[0], parms, sizeof(BtModParm)),
-            "first parameter kept after a refusal");
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) {
-        return 0; // fmemopen wants a buffer; an empty file is a unit test's case
-    }
-    std::FILE* file = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
-    if (file == nullptr) {
-        return 0;
-    }
-    std::string error = ReadBtModTemplate(file, Tpl);
-    std::fclose(file);
+    const std::string_view contents(reinterpret_cast<const char*>(data), size);
+    std::string error = ReadBtModTemplate(contents, Tpl);
     if (error.empty()) {
         CheckAccepted(Tpl);
     } else {
         Require(error.rfind("Error: ", 0) == 0, "message without its line");
-        CheckRefused(Tpl);
+        Require(Tpl == BtModTemplate{}, "something kept after a refusal");
     }
     return 0;
 }

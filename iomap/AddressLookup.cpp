@@ -4,8 +4,8 @@
 #include "FormatText.h"
 #include "ProjectTemplateCheck.h"
 #include "Prompter.h"
+#include "TemplateCache.h"
 #include "TemplateFiles.h"
-#include "TemplateLoader.h"
 
 #include <cctype>
 #include <memory>
@@ -183,13 +183,20 @@ std::string ParseBlockAddress(const std::string& text, BlockAddress& address) {
     return "";
 }
 
+// "%s%u.Data[%3u]"; the block listing names two words for each of thousands
+// of ranges.
 std::string BlockAddressText(Dir dir, unsigned block, unsigned word) {
-    return FormatText("%s%u.Data[%3u]", dir == Dir::Input ? "I" : "O", block, word);
+    std::string text(1, dir == Dir::Input ? 'I' : 'O');
+    AppendDecimal(text, block);
+    text += ".Data[";
+    AppendDecimal(text, word, 3);
+    text += ']';
+    return text;
 }
 
 WordDescription DescribeWord(const RioConfigModel& model, const BlockAddress& address,
                              const AliasNaming& naming, const std::string& templatesDir,
-                             BtModTemplate& tpl, Prompter& prompter) {
+                             TemplateCache& templates, Prompter& prompter) {
     WordDescription d;
     d.Address = address;
     auto occupancy = std::make_unique<BlockOccupancy>();
@@ -205,16 +212,14 @@ WordDescription DescribeWord(const RioConfigModel& model, const BlockAddress& ad
                 RackWordAlias(model, r.Index, address.Direction, d.WordInRange, naming.Prefix);
         } else {
             d.Type = ModuleTypeName(model, r.Index);
-            // Status and control words are named without the template.
-            std::string error;
-            if (d.WordInRange >= 2) {
-                error = LoadBtModTemplate(templatesDir, d.Type, tpl);
-            }
-            if (error.empty()) {
-                d.Alias = BtWordAlias(model, r.Index, address.Direction, d.WordInRange, tpl,
-                                      naming.Prefix);
+            // The alias file leaves out every word of a module whose template
+            // does not load, its status and control words too.
+            const TemplateLookup found = templates.Find(templatesDir, d.Type);
+            if (found.Error.empty()) {
+                d.Alias = BtWordAlias(model, r.Index, address.Direction, d.WordInRange,
+                                      *found.Template, naming.Prefix);
             } else {
-                prompter.AskAboutFile(TemplateFilePath(templatesDir, d.Type), error,
+                prompter.AskAboutFile(TemplateFilePath(templatesDir, d.Type), found.Error,
                                       "Load BT Module Template", MsgButtons::Ok,
                                       MsgIcon::Exclamation);
             }

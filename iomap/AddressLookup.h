@@ -8,7 +8,7 @@
 
 #include <string>
 
-struct BtModTemplate;
+class TemplateCache;
 class Prompter;
 
 struct BlockAddress {
@@ -44,9 +44,10 @@ struct WordDescription {
     std::string Text;
 };
 
-// Describes the word at a valid address. A BT module's data word is named
-// from its template, loaded into tpl; a template that does not load is said
-// through the prompter ("Load BT Module Template") and the word goes unnamed.
+// Describes the word at a valid address. A BT module's words are named
+// with its template, from the cache; a template that does not load is said
+// through the prompter ("Load BT Module Template") and the word goes unnamed,
+// as the alias file leaves out every word of that module.
 WordDescription DescribeWord(const RioConfigModel& model, const BlockAddress& address,
                              const AliasNaming& naming, const std::string& templatesDir,
-                             BtModTemplate& tpl, Prompter& prompter);
+                             TemplateCache& templates, Prompter& prompter);

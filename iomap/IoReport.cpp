@@ -10,13 +10,14 @@
 #include "ProjectText.h"
 #include "Prompter.h"
 #include "ReportTable.h"
+#include "TemplateCache.h"
 #include "TemplateFiles.h"
-#include "TemplateLoader.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -93,7 +94,7 @@ void AddTemplateAliases(const RioConfigModel& model, unsigned bt, const BtModTem
 }
 
 ReportItem BtItem(const RioConfigModel& model, unsigned bt, const AliasNaming& naming,
-                  const std::string& templatesDir, BtModTemplate& tpl, Prompter& prompter) {
+                  const std::string& templatesDir, TemplateCache& templates, Prompter& prompter) {
     const BtModRec& rec = model.Cfg.BtMod[bt];
     const MapEntry& map = model.Cfg.BtMapTbl[bt];
     ReportItem item;
@@ -107,13 +108,13 @@ ReportItem BtItem(const RioConfigModel& model, unsigned bt, const AliasNaming& n
     item.OutputWords = BtOutLen(rec);
     item.Input = Address(naming, Dir::Input, map.InpBlk, map.InpOfs, 0);
     item.Output = Address(naming, Dir::Output, map.OutBlk, map.OutOfs, 0);
-    std::string error = LoadBtModTemplate(templatesDir, item.Type, tpl);
-    if (!error.empty()) {
-        prompter.AskAboutFile(TemplateFilePath(templatesDir, item.Type), error,
+    const TemplateLookup found = templates.Find(templatesDir, item.Type);
+    if (!found.Error.empty()) {
+        prompter.AskAboutFile(TemplateFilePath(templatesDir, item.Type), found.Error,
                               "I/O Report - BT MOD Template", MsgButtons::Ok, MsgIcon::None);
         return item;
     }
-    AddTemplateAliases(model, bt, tpl, naming, item);
+    AddTemplateAliases(model, bt, *found.Template, naming, item);
     return item;
 }
 
@@ -122,7 +123,7 @@ ReportItem BtItem(const RioConfigModel& model, unsigned bt, const AliasNaming& n
 // apostrophe, so that opening the report can never run one.
 std::string CsvText(const std::string& text) {
     std::string cell;
-    if (!text.empty() && std::string("=+-@\t\r").find(text[0]) != std::string::npos) {
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos) {
         cell.push_back('\'');
     }
     cell += text;
@@ -140,21 +141,50 @@ std::string CsvText(const std::string& text) {
     return quoted;
 }
 
-std::string CsvRow(std::initializer_list<std::string> cells) {
-    std::string row;
+void AppendCsvRow(std::string& csv, std::initializer_list<std::string_view> cells) {
     bool first = true;
-    for (const std::string& cell : cells) {
-        row += first ? cell : "," + cell;
+    for (std::string_view cell : cells) {
+        if (!first) {
+            csv += ',';
+        }
+        csv += cell;
         first = false;
     }
-    return row + "\r\n";
+    csv += "\r\n";
 }
 
-// Project text (ISO 8859-1) as the report's UTF-8, controls shown escaped,
-// markup characters as references.
-std::string Html(const std::string& text) {
-    std::string out;
-    for (char c : ProjectTextForReading(text)) {
+// Report rows of the largest project, and the items and aliases in them:
+// the room the report needs, so that it is not copied as it grows.
+std::size_t ReportRows(const IoReport& report) {
+    std::size_t rows = report.Items.size();
+    for (const ReportItem& item : report.Items) {
+        rows += item.Aliases.size();
+    }
+    return rows;
+}
+
+std::size_t ReportItemCount(const RioConfigModel& model) {
+    std::size_t items = 0;
+    for (unsigned rack = 0; rack < RackCount; ++rack) {
+        items += IsRackConfigured(model, rack) ? 1 : 0;
+    }
+    for (unsigned bt = 0; bt < BtCount; ++bt) {
+        items += IsBtPresent(model, bt) ? 1 : 0;
+    }
+    return items;
+}
+
+bool IsPrintableAscii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void AppendMarkupEscaped(std::string& out, std::string_view text) {
+    for (char c : text) {
         switch (c) {
         case '&':
             out += "&amp;";
@@ -175,18 +205,41 @@ std::string Html(const std::string& text) {
             out += c;
         }
     }
+}
+
+// Project text (ISO 8859-1) as the report's UTF-8, controls shown escaped,
+// markup characters as references. Appended where it goes: the largest
+// project's report has tens of thousands of cells, most of them plain ASCII.
+void AppendHtml(std::string& out, std::string_view text) {
+    if (IsPrintableAscii(text)) {
+        AppendMarkupEscaped(out, text);
+        return;
+    }
+    AppendMarkupEscaped(out, ProjectTextForReading(text));
+}
+
+std::string Html(std::string_view text) {
+    std::string out;
+    AppendHtml(out, text);
     return out;
 }
 
-std::string HtmlCell(const char* tag, const ReportCell& cell) {
-    std::string open = std::string("<") + tag;
+void AppendHtmlCell(std::string& html, const char* tag, const ReportCell& cell) {
+    html += '<';
+    html += tag;
     if (cell.Span > 1) {
-        open += " colspan=\"" + std::to_string(cell.Span) + "\"";
+        html += " colspan=\"";
+        AppendDecimal(html, cell.Span);
+        html += '"';
     }
     if (cell.Number) {
-        open += " class=\"num\"";
+        html += " class=\"num\"";
     }
-    return open + ">" + Html(cell.Text) + "</" + tag + ">";
+    html += '>';
+    AppendHtml(html, cell.Text);
+    html += "</";
+    html += tag;
+    html += '>';
 }
 
 const char* RowClass(ReportRowKind kind) {
@@ -200,13 +253,19 @@ const char* RowClass(ReportRowKind kind) {
     }
 }
 
-std::string HtmlRow(const ReportRow& row) {
+void AppendHtmlRow(std::string& html, const ReportRow& row) {
     const bool header = row.Kind == ReportRowKind::Header;
-    std::string html = header ? "<tr>" : std::string("<tr class=\"") + RowClass(row.Kind) + "\">";
-    for (const ReportCell& cell : row.Cells) {
-        html += HtmlCell(header ? "th" : "td", cell);
+    if (header) {
+        html += "<tr>";
+    } else {
+        html += "<tr class=\"";
+        html += RowClass(row.Kind);
+        html += "\">";
     }
-    return html + "</tr>";
+    for (const ReportCell& cell : row.Cells) {
+        AppendHtmlCell(html, header ? "th" : "td", cell);
+    }
+    html += "</tr>";
 }
 
 // No external style sheet, font or script: the file is the whole page.
@@ -229,12 +288,14 @@ tr { page-break-inside: avoid; }
 } // namespace
 
 IoReport BuildIoReport(const RioConfigModel& model, const AliasNaming& naming,
-                       const std::string& templatesDir, BtModTemplate& tpl, Prompter& prompter) {
+                       const std::string& templatesDir, TemplateCache& templates,
+                       Prompter& prompter) {
     IoReport report;
     report.ModuleName = std::string(model.Cfg.TelvaName,
                                     ::strnlen(model.Cfg.TelvaName, sizeof model.Cfg.TelvaName));
     report.Baud = Trimmed(BaudText(model.Cfg.BaudCode));
     report.Connections = Connections(model);
+    report.Items.reserve(ReportItemCount(model));
     for (unsigned rack = 0; rack < RackCount; ++rack) {
         if (!IsRackConfigured(model, rack)) {
             continue;
@@ -242,7 +303,8 @@ IoReport BuildIoReport(const RioConfigModel& model, const AliasNaming& naming,
         report.Items.push_back(RackItem(model, rack, naming));
         for (unsigned bt = BtIndex(rack, 0, 0); bt <= BtIndex(rack, 7, 1); ++bt) {
             if (IsBtPresent(model, bt)) {
-                report.Items.push_back(BtItem(model, bt, naming, templatesDir, tpl, prompter));
+                report.Items.push_back(
+                    BtItem(model, bt, naming, templatesDir, templates, prompter));
             }
         }
     }
@@ -250,18 +312,20 @@ IoReport BuildIoReport(const RioConfigModel& model, const AliasNaming& naming,
 }
 
 std::string IoReportCsv(const IoReport& report) {
-    std::string csv = "Item,Kind,Type,Mode,BtrLen,BtwLen,Input,Input Words,Output,Output Words,"
-                      "Alias,Description,Address\r\n";
+    std::string csv;
+    csv.reserve(128 * ReportRows(report) + 128);
+    csv = "Item,Kind,Type,Mode,BtrLen,BtwLen,Input,Input Words,Output,Output Words,"
+          "Alias,Description,Address\r\n";
     for (const ReportItem& item : report.Items) {
         const std::string btrLen = item.IsRack ? "" : std::to_string(item.BtrLen);
         const std::string btwLen = item.IsRack ? "" : std::to_string(item.BtwLen);
-        csv += CsvRow({CsvText(item.Item), item.IsRack ? "Rack" : "BT Module", CsvText(item.Type),
-                       CsvText(item.Mode), btrLen, btwLen, CsvText(item.Input),
-                       std::to_string(item.InputWords), CsvText(item.Output),
-                       std::to_string(item.OutputWords), "", "", ""});
+        AppendCsvRow(csv, {CsvText(item.Item), item.IsRack ? "Rack" : "BT Module",
+                           CsvText(item.Type), CsvText(item.Mode), btrLen, btwLen,
+                           CsvText(item.Input), std::to_string(item.InputWords),
+                           CsvText(item.Output), std::to_string(item.OutputWords), "", "", ""});
         for (const ReportAlias& alias : item.Aliases) {
-            csv += CsvRow({CsvText(item.Item), "Alias", "", "", "", "", "", "", "", "",
-                           CsvText(alias.Name), CsvText(alias.Desc), CsvText(alias.Address)});
+            AppendCsvRow(csv, {CsvText(item.Item), "Alias", "", "", "", "", "", "", "", "",
+                               CsvText(alias.Name), CsvText(alias.Desc), CsvText(alias.Address)});
         }
     }
     return csv;
@@ -283,15 +347,19 @@ std::string IoReportSummary(const IoReport& report) {
 
 std::string IoReportHtml(const IoReport& report) {
     const std::string title = Html(IoReportTitle(report));
-    std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+    std::string html;
+    html.reserve(256 * ReportRows(report) + 2048);
+    html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     html += "<title>" + title + "</title>\n" + HtmlStyle + "</head>\n<body>\n";
     html += "<h1>" + title + "</h1>\n";
     html += "<p>" + Html(IoReportSummary(report)) + "</p>\n";
     const std::vector<ReportRow> rows = IoReportRows(report);
-    html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<thead>" +
-            HtmlRow(rows.front()) + "</thead>\n<tbody>\n";
+    html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<thead>";
+    AppendHtmlRow(html, rows.front());
+    html += "</thead>\n<tbody>\n";
     for (std::size_t r = 1; r < rows.size(); ++r) {
-        html += HtmlRow(rows[r]) + "\n";
+        AppendHtmlRow(html, rows[r]);
+        html += '\n';
     }
     html += "</tbody>\n</table>\n</body>\n</html>\n";
     return html;
@@ -322,14 +390,15 @@ bool ReportFormatOfFile(const std::string& path, ReportFormat& format) {
 }
 
 bool ExportIoReport(const RioConfigModel& model, const std::string& path, ReportFormat format,
-                    const AliasNaming& naming, const std::string& templatesDir, BtModTemplate& tpl,
-                    Prompter& prompter) {
+                    const AliasNaming& naming, const std::string& templatesDir,
+                    TemplateCache& templates, Prompter& prompter) {
     // Opened first: a file that cannot be written is said before any
     // template is loaded.
     AtomicFile file;
     std::string error = file.Open(path);
     if (error.empty()) {
-        file.Write(IoReportText(BuildIoReport(model, naming, templatesDir, tpl, prompter), format));
+        file.Write(
+            IoReportText(BuildIoReport(model, naming, templatesDir, templates, prompter), format));
         error = file.Commit();
     }
     if (!error.empty()) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-struct BtModTemplate;
+class TemplateCache;
 class Prompter;
 
 struct ReportAlias {
@@ -47,7 +47,8 @@ enum class ReportFormat { Html, Csv };
 // prompter (caption "I/O Report - BT MOD Template"); its module is listed
 // without aliases.
 IoReport BuildIoReport(const RioConfigModel& model, const AliasNaming& naming,
-                       const std::string& templatesDir, BtModTemplate& tpl, Prompter& prompter);
+                       const std::string& templatesDir, TemplateCache& templates,
+                       Prompter& prompter);
 
 // "I/O Report", and " - " and the module's name when it has one.
 std::string IoReportTitle(const IoReport& report);
@@ -67,5 +68,5 @@ bool ReportFormatOfFile(const std::string& path, ReportFormat& format);
 // Builds the report and replaces the file atomically. Failures are shown
 // with caption "Export Report"; true when the file was written.
 bool ExportIoReport(const RioConfigModel& model, const std::string& path, ReportFormat format,
-                    const AliasNaming& naming, const std::string& templatesDir, BtModTemplate& tpl,
-                    Prompter& prompter);
+                    const AliasNaming& naming, const std::string& templatesDir,
+                    TemplateCache& templates, Prompter& prompter);

@@ -3,6 +3,21 @@
 #include <cstdarg>
 #include <cstdio>
 
+void AppendDecimal(std::string& text, unsigned value, unsigned width) {
+    char digits[10];
+    unsigned count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    if (width > count) {
+        text.append(width - count, ' ');
+    }
+    while (count > 0) {
+        text += digits[--count];
+    }
+}
+
 std::string FormatText(const char* format, ...) {
     char small[256];
     va_list args;

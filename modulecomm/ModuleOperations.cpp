@@ -178,8 +178,8 @@ void ReceiveConfiguration(ModuleOperationContext& context) {
         ResetProject(context);
         return;
     }
-    if (CheckProjectTemplates(model, context.TemplatesDir, context.TemplateBuffer,
-                              context.Prompt) == TemplateCheckResult::Aborted) {
+    if (CheckProjectTemplates(model, context.TemplatesDir, context.Templates, context.Prompt) ==
+        TemplateCheckResult::Aborted) {
         ResetProject(context);
     }
 }

@@ -14,7 +14,7 @@
 
 class ChangeNotifications;
 class Prompter;
-struct BtModTemplate;
+class TemplateCache;
 
 // What the shell shows while an operation runs, and the document step of
 // the auto-configuration. The defaults do nothing (and pause for real).
@@ -63,7 +63,7 @@ struct ModuleOperationContext {
     Prompter& Prompt;
     ChangeNotifications& Notify;
     ModuleOperationHooks& Hooks;
-    BtModTemplate& TemplateBuffer;
+    TemplateCache& Templates;
     std::string TemplatesDir;
     std::uint8_t (&HeardDrops)[HeardDropConfigBytes]; // the auto-scan result
 };

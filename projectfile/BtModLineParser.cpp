@@ -78,7 +78,8 @@ std::string ParseCfgWords(char*& c, BtModDraft& d) {
     }
     // The words in the writer's form are read in one go; any other word,
     // and every error, goes through ParseNumber.
-    unsigned w = ReadPlainHexWords(c, d.Words, d.Rec.CfgLen);
+    const char* end = c + std::strlen(c);
+    unsigned w = ReadPlainHexWords(c, end, d.Words, d.Rec.CfgLen);
     while (w < d.Rec.CfgLen) {
         std::uint32_t value = 0;
         std::string numberError = ParseNumber(c, value);
@@ -94,7 +95,7 @@ std::string ParseCfgWords(char*& c, BtModDraft& d) {
             return FormatText("BT Module CfgData Invalid '%x' (0x0000-0xffff)", value);
         }
         d.Words[w++] = static_cast<std::uint16_t>(value);
-        w += ReadPlainHexWords(c, d.Words + w, d.Rec.CfgLen - w);
+        w += ReadPlainHexWords(c, end, d.Words + w, d.Rec.CfgLen - w);
     }
     return {};
 }

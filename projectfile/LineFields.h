@@ -35,10 +35,10 @@ inline std::string ExpectComma(char*& cursor, const char* expectedText) {
 std::string NumberUnreadable(const char* parseErrorText, const std::string& numberError);
 
 // ParseNumber, wrapping its error into parseErrorText; a number in the
-// writer's form is taken by ReadPlainDecimal first. Inline, like ExpectComma:
-// most fields of every line are numbers.
+// writer's form is taken by ReadPlainDecimal (ReadPlainOctal for racks)
+// first. Inline, like ExpectComma: most fields of every line are numbers.
 inline std::string ReadNumber(char*& cursor, const char* parseErrorText, std::uint32_t& value) {
-    if (ReadPlainDecimal(cursor, value)) {
+    if (ReadPlainDecimal(cursor, value) || ReadPlainOctal(cursor, value)) {
         return {};
     }
     std::string error = ParseNumber(cursor, value);

@@ -1,5 +1,7 @@
 #include "LineTokenizer.h"
 
+#include <cstring>
+
 namespace {
 
 // Character classes by table: the readers call these for every character.
@@ -154,16 +156,46 @@ std::string ParseNumber(char*& cursor, std::uint32_t& value) {
     return {};
 }
 
+namespace {
+
+// One configuration word in the writer's form from the eight characters at
+// p, all of them within the line: " 0x", four hex digits, then a character
+// that is no part of a word. With all eight known to be there, they are
+// looked at together, with one test for all four digits.
+bool ReadHexWordAt(const char* p, std::uint16_t& word) {
+    std::uint32_t start;
+    std::memcpy(&start, p, sizeof start);
+    if ((start & 0xFFFFFF) != 0x783020) { // " 0x", the first character lowest
+        return false;
+    }
+    const unsigned d0 = HexDigit(p[3]);
+    const unsigned d1 = HexDigit(p[4]);
+    const unsigned d2 = HexDigit(p[5]);
+    const unsigned d3 = HexDigit(p[6]);
+    if ((d0 | d1 | d2 | d3) > 15 || IsWordChar(p[7])) {
+        return false;
+    }
+    word = static_cast<std::uint16_t>(d0 << 12 | d1 << 8 | d2 << 4 | d3);
+    return true;
+}
+
+} // namespace
+
 // The configuration words are most of a large project file. Through
 // ParseNumber one at a time, with its notations, error text and 32-bit
 // checks, they make reading take several times as long as splitting the file
 // into lines; the exact form the writer gives them is read here directly.
-unsigned ReadPlainHexWords(char*& cursor, std::uint16_t* words, unsigned count) {
+unsigned ReadPlainHexWords(char*& cursor, const char* end, std::uint16_t* words, unsigned count) {
     char* p = cursor;
     unsigned n = 0;
-    // Each character is looked at only when the one before it was no line
-    // end, so nothing past the end of the line is read. The four digits are
-    // spelt out: as a loop they cost a third more.
+    for (; n < count && end - p >= 8; ++n, p += 7) {
+        if (!ReadHexWordAt(p, words[n])) {
+            cursor = p;
+            return n;
+        }
+    }
+    // The last word of a line ends at the line's end: each character is
+    // looked at only when the one before it was no line end.
     for (; n < count; ++n, p += 7) {
         if (p[0] != ' ' || p[1] != '0' || p[2] != 'x') {
             break;
@@ -189,6 +221,30 @@ unsigned ReadPlainHexWords(char*& cursor, std::uint16_t* words, unsigned count) 
     }
     cursor = p;
     return n;
+}
+
+bool ReadPlainOctal(char*& cursor, std::uint32_t& value) {
+    char* p = cursor;
+    while (IsLineBlank(*p)) {
+        ++p;
+    }
+    if (!StartsWithPrefix(p, 'o')) {
+        return false;
+    }
+    p += 2;
+    // Ten digits cannot overflow; an eleventh is left to ParseNumber.
+    unsigned count = 0;
+    std::uint32_t v = 0;
+    for (; count < 10 && p[count] >= '0' && p[count] <= '7'; ++count) {
+        v = v * 8 + static_cast<std::uint32_t>(p[count] - '0');
+    }
+    // A "." after octal digits is ParseNumber's error, as is a glued character.
+    if (count == 0 || IsWordChar(p[count]) || p[count] == '.') {
+        return false;
+    }
+    value = v;
+    cursor = p + count;
+    return true;
 }
 
 // After the words, the numbers of the other fields take the most reading

@@ -50,9 +50,14 @@ std::string ParseNumber(char*& cursor, std::uint32_t& value);
 // it to ParseNumber. What it reads, ParseNumber would read alike.
 bool ReadPlainDecimal(char*& cursor, std::uint32_t& value);
 
+// The same for the form the writer gives rack numbers: blanks, "0o", one to
+// ten octal digits, no character of a word glued on.
+bool ReadPlainOctal(char*& cursor, std::uint32_t& value);
+
 // Reads up to count words in the form the writer gives configuration words:
 // one blank, "0x", four hex digits, and no character of a word glued on.
 // Stops at the first word in any other form, leaving it to ParseNumber.
 // Returns how many words it read; the cursor stands after the last of them.
-// What it reads, ParseNumber would read alike.
-unsigned ReadPlainHexWords(char*& cursor, std::uint16_t* words, unsigned count);
+// What it reads, ParseNumber would read alike. end is the line's end (its
+// terminating NUL): nothing at or past it is read.
+unsigned ReadPlainHexWords(char*& cursor, const char* end, std::uint16_t* words, unsigned count);

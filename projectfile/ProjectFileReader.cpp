@@ -53,15 +53,14 @@ bool ParseProjectStream(RioConfigModel& model, std::istream& in, ProjectReadErro
 }
 
 bool ReadProjectFile(RioConfigModel& model, std::istream& in, const std::string& templatesDir,
-                     BtModTemplate& templateBuffer, Prompter& prompter,
-                     ChangeNotifications& notify) {
+                     TemplateCache& templates, Prompter& prompter, ChangeNotifications& notify) {
     ClearModel(model, &notify);
     ProjectReadError error;
     bool ok = ParseProjectStream(model, in, error);
     if (!ok) {
         prompter.Ask(error.Text, error.Caption, MsgButtons::Ok, MsgIcon::Stop);
     } else {
-        ok = CheckProjectTemplates(model, templatesDir, templateBuffer, prompter) ==
+        ok = CheckProjectTemplates(model, templatesDir, templates, prompter) ==
              TemplateCheckResult::Completed;
     }
     if (!ok) {

@@ -10,7 +10,7 @@
 
 class ChangeNotifications;
 class Prompter;
-struct BtModTemplate;
+class TemplateCache;
 
 inline constexpr std::size_t ProjectLineChars = 2048; // longer lines are cut
 
@@ -35,5 +35,4 @@ bool ParseProjectStream(RioConfigModel& model, std::istream& in, ProjectReadErro
 // (OK box, stop icon), check the BT module templates in templatesDir
 // (Abort/Retry/Ignore), rebuild the tree. On failure the model is empty.
 bool ReadProjectFile(RioConfigModel& model, std::istream& in, const std::string& templatesDir,
-                     BtModTemplate& templateBuffer, Prompter& prompter,
-                     ChangeNotifications& notify);
+                     TemplateCache& templates, Prompter& prompter, ChangeNotifications& notify);

@@ -24,15 +24,10 @@ class TitleOnlyNotifications : public NullNotifications {
 // Everything of the operation, but the model it may change is the module's.
 struct SideContext {
     SideContext(ModuleOperationContext& project, RioConfigModel& sideModel)
-        : Notify(project.Notify), Context{sideModel,
-                                          project.Connection,
-                                          project.App,
-                                          project.Prompt,
-                                          Notify,
-                                          project.Hooks,
-                                          project.TemplateBuffer,
-                                          project.TemplatesDir,
-                                          project.HeardDrops} {}
+        : Notify(project.Notify),
+          Context{
+              sideModel,     project.Connection, project.App,          project.Prompt,    Notify,
+              project.Hooks, project.Templates,  project.TemplatesDir, project.HeardDrops} {}
 
     TitleOnlyNotifications Notify;
     ModuleOperationContext Context;
@@ -72,7 +67,7 @@ bool CompareWithModule(ModuleOperationContext& context, RioConfigModel& moduleMo
     }
     context.Connection.Disconnect();
     differences =
-        CompareModels(context.Model, moduleModel, context.TemplatesDir, context.TemplateBuffer);
+        CompareModels(context.Model, moduleModel, context.TemplatesDir, context.Templates);
     if (!UnnamedProjectNote(context.Model, moduleModel).empty()) {
         std::erase_if(differences, IsNameDifference);
     }

@@ -1,10 +1,13 @@
 #pragma once
 // One loaded BT module template: the lengths, default configuration words,
-// editable parameters and data-word aliases of one BT module type. A plain
-// record of fixed-size arrays; at about 2.8 MB it belongs on the heap or
-// inside a long-lived owner, never on a stack.
+// editable parameters and data-word aliases of one BT module type. Texts and
+// word tables are fixed-size arrays; the parameters and their choices take
+// only the room the file gives them (at most 256 of each), so that a
+// template is a few kilobytes, not the 2.8 MB that full tables of 256
+// parameters of 256 choices each would be.
 
 #include <cstdint>
+#include <vector>
 
 inline constexpr unsigned TplNameChars = 16;  // at most 15 characters
 inline constexpr unsigned TplDescChars = 80;  // at most 79 characters
@@ -29,6 +32,7 @@ inline constexpr std::uint8_t ParmKindBcdSgn = 4;
 struct ParmSelect {
     char Text[SelectTextChars];
     std::uint16_t Value;
+    bool operator==(const ParmSelect&) const = default;
 };
 
 // One bit field inside one configuration word. Ofs and SgnOfs index CfgData,
@@ -46,13 +50,15 @@ struct BtModParm {
     std::int32_t MaxVal;
     std::int32_t MinVal;
     std::uint16_t SelCount;
-    ParmSelect Choices[TplMaxChoices];
+    std::vector<ParmSelect> Choices; // SelCount entries
+    bool operator==(const BtModParm&) const = default;
 };
 
 // An empty Name means the word has no alias.
 struct TplAlias {
     char Name[AliasNameChars];
     char Desc[AliasDescChars];
+    bool operator==(const TplAlias&) const = default;
 };
 
 struct BtModTemplate {
@@ -65,9 +71,12 @@ struct BtModTemplate {
     std::uint16_t CfgData[TplMaxWords]; // element i is write word BtwLen + i
     std::uint8_t MaxCol;
     std::uint8_t MaxRow;
-    BtModParm Parms[TplMaxParms];
+    // ParmCount entries once loaded, and one more when statements follow
+    // the last "ParmEnd": they fill a parameter that is never counted.
+    std::vector<BtModParm> Parms;
     std::uint16_t ParmCount;
     std::uint32_t TplFlags;
     TplAlias AliasInp[TplMaxWords];
     TplAlias AliasOut[TplMaxWords];
+    bool operator==(const BtModTemplate&) const = default;
 };

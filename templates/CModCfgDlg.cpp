@@ -10,7 +10,6 @@
 #include "Prompter.h"
 #include "RioConfigModel.h"
 #include "TemplateFiles.h"
-#include "TemplateLoader.h"
 
 #include <cctype>
 #include <cstring>
@@ -35,13 +34,16 @@ std::string SelectedType(const CModCfgDlg& dlg) {
     return IsTypeSelected(dlg) ? dlg.Types[dlg.TypeIndex] : std::string();
 }
 
-// Loads the selected type's template; a failure is shown and leaves tpl cleared.
-bool LoadSelectedTemplate(const CModCfgDlg& dlg, BtModTemplate& tpl, Prompter& prompter) {
-    std::string error = LoadBtModTemplate(dlg.TemplatesDir, SelectedType(dlg), tpl);
-    if (!error.empty()) {
-        prompter.Ask(error, LoadTemplateCaption, MsgButtons::Ok, MsgIcon::Exclamation);
+// Loads the selected type's template; a failure is shown and leaves the
+// dialog with an empty template.
+bool LoadSelectedTemplate(CModCfgDlg& dlg, TemplateCache& templates, Prompter& prompter) {
+    TemplateLookup found = templates.Find(dlg.TemplatesDir, SelectedType(dlg));
+    if (!found.Error.empty()) {
+        dlg.Template = EmptyTemplate();
+        prompter.Ask(found.Error, LoadTemplateCaption, MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     }
+    dlg.Template = std::move(found.Template);
     return true;
 }
 
@@ -133,7 +135,7 @@ ModCfgEnabling ModCfgEnablingFor(const CModCfgDlg& dlg) {
 }
 
 void OpenModCfgDlg(CModCfgDlg& dlg, const RioConfigModel& model, unsigned btIndex,
-                   const std::string& templatesDir, BtModTemplate& tpl, Prompter& prompter) {
+                   const std::string& templatesDir, TemplateCache& templates, Prompter& prompter) {
     dlg = CModCfgDlg{};
     dlg.BtIndex = btIndex;
     dlg.TemplatesDir = templatesDir;
@@ -151,11 +153,12 @@ void OpenModCfgDlg(CModCfgDlg& dlg, const RioConfigModel& model, unsigned btInde
     dlg.CfgLen = LengthEntry(dlg.Rec.CfgLen);
 
     if (IsTypeSelected(dlg)) {
-        LoadSelectedTemplate(dlg, tpl, prompter);
+        LoadSelectedTemplate(dlg, templates, prompter);
     }
 }
 
-void ModCfgChooseType(CModCfgDlg& dlg, int typeIndex, BtModTemplate& tpl, Prompter& prompter) {
+void ModCfgChooseType(CModCfgDlg& dlg, int typeIndex, TemplateCache& templates,
+                      Prompter& prompter) {
     if (typeIndex < 0 || typeIndex >= static_cast<int>(dlg.Types.size())) {
         return;
     }
@@ -163,7 +166,8 @@ void ModCfgChooseType(CModCfgDlg& dlg, int typeIndex, BtModTemplate& tpl, Prompt
     if (!IsTypeSelected(dlg)) {
         return;
     }
-    LoadSelectedTemplate(dlg, tpl, prompter); // on failure the cleared template is used
+    LoadSelectedTemplate(dlg, templates, prompter); // on failure the empty template is used
+    const BtModTemplate& tpl = *dlg.Template;
     std::memcpy(dlg.Words, tpl.CfgData, sizeof dlg.Words);
     dlg.BtrLen = tpl.BtrLen;
     dlg.BtwLen = tpl.BtwLen;
@@ -171,7 +175,8 @@ void ModCfgChooseType(CModCfgDlg& dlg, int typeIndex, BtModTemplate& tpl, Prompt
     dlg.ModeRadio = RadioAuto;
 }
 
-void ModCfgChooseMode(CModCfgDlg& dlg, int radio, const BtModTemplate& tpl) {
+void ModCfgChooseMode(CModCfgDlg& dlg, int radio) {
+    const BtModTemplate& tpl = *dlg.Template;
     dlg.ModeRadio = radio;
     dlg.BtrLen = tpl.BtrLen;
     switch (radio) {
@@ -194,19 +199,19 @@ void ModCfgChooseMode(CModCfgDlg& dlg, int radio, const BtModTemplate& tpl) {
     }
 }
 
-void ModCfgConfigure(CModCfgDlg& dlg, BtModTemplate& tpl, Prompter& prompter,
+void ModCfgConfigure(CModCfgDlg& dlg, TemplateCache& templates, Prompter& prompter,
                      const ParmEditorRunner& runEditor) {
-    if (!LoadSelectedTemplate(dlg, tpl, prompter)) {
+    if (!LoadSelectedTemplate(dlg, templates, prompter)) {
         return;
     }
     std::uint16_t words[CfgWordsPerModule];
     std::memcpy(words, dlg.Words, sizeof words);
-    if (runEditor(tpl, dlg.BtIndex, words)) {
+    if (runEditor(*dlg.Template, dlg.BtIndex, words)) {
         std::memcpy(dlg.Words, words, sizeof words);
     }
 }
 
-bool ModCfgAccept(CModCfgDlg& dlg, const BtModTemplate& tpl, Prompter& prompter) {
+bool ModCfgAccept(CModCfgDlg& dlg, Prompter& prompter) {
     int btrTme = 0;
     int btwTme = 0;
     for (auto [text, value] : {std::pair{&dlg.BtrTme, &btrTme}, std::pair{&dlg.BtwTme, &btwTme}}) {
@@ -230,7 +235,7 @@ bool ModCfgAccept(CModCfgDlg& dlg, const BtModTemplate& tpl, Prompter& prompter)
     std::string type = SelectedType(dlg);
     std::memset(dlg.Rec.Type, 0, sizeof dlg.Rec.Type);
     std::memcpy(dlg.Rec.Type, type.data(), type.size() < TypeChars ? type.size() : TypeChars - 1);
-    dlg.Rec.BtFlags = tpl.TplFlags | BtFlagPresent;
+    dlg.Rec.BtFlags = dlg.Template->TplFlags | BtFlagPresent;
     if (dlg.ModeRadio >= RadioAuto && dlg.ModeRadio <= RadioManual) {
         dlg.Rec.Mode = static_cast<std::uint8_t>(2 - dlg.ModeRadio);
     }
@@ -260,13 +265,13 @@ void ApplyModCfgDlg(RioConfigModel& model, const CModCfgDlg& dlg, ChangeNotifica
 }
 
 void EditModuleProperties(RioConfigModel& model, unsigned btIndex, const std::string& templatesDir,
-                          BtModTemplate& tpl, Prompter& prompter, ChangeNotifications& notify,
+                          TemplateCache& templates, Prompter& prompter, ChangeNotifications& notify,
                           const ModCfgDialogRunner& runDialog) {
     if (btIndex >= BtCount) {
         return;
     }
     CModCfgDlg dlg;
-    OpenModCfgDlg(dlg, model, btIndex, templatesDir, tpl, prompter);
+    OpenModCfgDlg(dlg, model, btIndex, templatesDir, templates, prompter);
     if (!runDialog(dlg)) {
         return;
     }

@@ -5,11 +5,12 @@
 // table, choosing a type or a mode, "&Configure", the checks of OK and
 // applying the result to the project.
 
-#include "BtModTemplate.h"
 #include "RioCfg.h"
+#include "TemplateCache.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@ inline constexpr const char* ModeRadioTexts[] = {"Auto", "Semi-Auto", "Manual"};
 struct CModCfgDlg {
     unsigned BtIndex = 0;
     std::string TemplatesDir; // where the type list and the templates come from
-    BtModRec Rec{};           // working record
+    // The chosen type's template as last loaded; empty while none loads.
+    std::shared_ptr<const BtModTemplate> Template = EmptyTemplate();
+    BtModRec Rec{}; // working record
     std::uint16_t Words[CfgWordsPerModule]{};
 
     std::vector<std::string> Types; // "Discrete", then the template names
@@ -62,28 +65,28 @@ bool IsTypeSelected(const CModCfgDlg& dlg);
 // Fills the dialog for the slot: working copies, the type list from the
 // templates folder (names over 15 characters are reported, not listed), the
 // module's type (or "Discrete" with "Module Template Not Found"), its mode,
-// times and lengths; loads the type's template into tpl.
+// times and lengths; loads the type's template.
 void OpenModCfgDlg(CModCfgDlg& dlg, const RioConfigModel& model, unsigned btIndex,
-                   const std::string& templatesDir, BtModTemplate& tpl, Prompter& prompter);
+                   const std::string& templatesDir, TemplateCache& templates, Prompter& prompter);
 
 // Another entry of the type list: a template brings its words and lengths
 // and the mode Auto.
-void ModCfgChooseType(CModCfgDlg& dlg, int typeIndex, BtModTemplate& tpl, Prompter& prompter);
+void ModCfgChooseType(CModCfgDlg& dlg, int typeIndex, TemplateCache& templates, Prompter& prompter);
 
-// A mode radio: the lengths (and in Auto the words) from the template in tpl.
-void ModCfgChooseMode(CModCfgDlg& dlg, int radio, const BtModTemplate& tpl);
+// A mode radio: the lengths (and in Auto the words) from the loaded template.
+void ModCfgChooseMode(CModCfgDlg& dlg, int radio);
 
 // Runs the parameter editor on a copy of the words; true when it ended with OK.
 using ParmEditorRunner = std::function<bool(const BtModTemplate& tpl, unsigned btIndex,
                                             std::uint16_t (&words)[CfgWordsPerModule])>;
 // "&Configure": loads the type's template and runs the editor; its OK
 // replaces the working words.
-void ModCfgConfigure(CModCfgDlg& dlg, BtModTemplate& tpl, Prompter& prompter,
+void ModCfgConfigure(CModCfgDlg& dlg, TemplateCache& templates, Prompter& prompter,
                      const ParmEditorRunner& runEditor);
 
 // OK: checks the update times and the lengths and builds the working record;
 // false (after telling the user) keeps the dialog open.
-bool ModCfgAccept(CModCfgDlg& dlg, const BtModTemplate& tpl, Prompter& prompter);
+bool ModCfgAccept(CModCfgDlg& dlg, Prompter& prompter);
 
 // Takes an accepted dialog into the project: a changed record loses the
 // mappings whose lengths changed, or both when it is no BT module any more.
@@ -92,5 +95,5 @@ void ApplyModCfgDlg(RioConfigModel& model, const CModCfgDlg& dlg, ChangeNotifica
 // The command: opens the dialog for the slot, shows it, applies its OK.
 using ModCfgDialogRunner = std::function<bool(CModCfgDlg&)>;
 void EditModuleProperties(RioConfigModel& model, unsigned btIndex, const std::string& templatesDir,
-                          BtModTemplate& tpl, Prompter& prompter, ChangeNotifications& notify,
+                          TemplateCache& templates, Prompter& prompter, ChangeNotifications& notify,
                           const ModCfgDialogRunner& runDialog);

@@ -4,7 +4,6 @@
 #include "FormatText.h"
 #include "ProjectTemplateCheck.h"
 #include "RioConfigModel.h"
-#include "TemplateLoader.h"
 
 namespace {
 
@@ -31,7 +30,8 @@ std::string WithoutLineEnd(std::string text) {
 } // namespace
 
 std::vector<std::string> FindDownloadProblems(const RioConfigModel& model,
-                                              const std::string& templatesDir, BtModTemplate& tpl) {
+                                              const std::string& templatesDir,
+                                              TemplateCache& templates) {
     std::vector<std::string> problems;
     for (unsigned rack = 0; rack < RackCount; ++rack) {
         if (model.RackGrpMask[rack] != 0) {
@@ -43,7 +43,7 @@ std::vector<std::string> FindDownloadProblems(const RioConfigModel& model,
             continue;
         }
         AddUnmapped(model.Cfg.BtMapTbl[bt], BtWho(bt), problems);
-        std::string error = LoadBtModTemplate(templatesDir, ModuleTypeName(model, bt), tpl);
+        const std::string error = templates.Find(templatesDir, ModuleTypeName(model, bt)).Error;
         if (!error.empty()) {
             problems.push_back(BtWho(bt) + ": " + WithoutLineEnd(error) + " (templates folder '" +
                                templatesDir + "')");

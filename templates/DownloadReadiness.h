@@ -3,7 +3,7 @@
 // has both its addresses, and every BT module's template loads. The
 // download itself refuses only the first unmapped item; this names them all.
 
-#include "BtModTemplate.h"
+#include "TemplateCache.h"
 
 #include <string>
 #include <vector>
@@ -15,4 +15,5 @@ struct RioConfigModel;
 // "BT Module 01 2 0 Output Not Mapped"); a template that does not load is
 // named with the loader's message and the folder searched. Empty: ready.
 std::vector<std::string> FindDownloadProblems(const RioConfigModel& model,
-                                              const std::string& templatesDir, BtModTemplate& tpl);
+                                              const std::string& templatesDir,
+                                              TemplateCache& templates);

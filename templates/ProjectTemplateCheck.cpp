@@ -3,7 +3,6 @@
 #include "Prompter.h"
 #include "RioConfigModel.h"
 #include "TemplateFiles.h"
-#include "TemplateLoader.h"
 
 #include <cstring>
 
@@ -14,22 +13,20 @@ std::string ModuleTypeName(const RioConfigModel& model, unsigned btIndex) {
 }
 
 TemplateCheckResult CheckProjectTemplates(const RioConfigModel& model,
-                                          const std::string& templatesDir, BtModTemplate& tpl,
+                                          const std::string& templatesDir, TemplateCache& templates,
                                           Prompter& prompter) {
     for (unsigned btIndex = 0; btIndex < BtCount; ++btIndex) {
         if (!IsBtPresent(model, btIndex)) {
             continue;
         }
         std::string name = ModuleTypeName(model, btIndex);
-        for (;;) {
-            std::string error = LoadBtModTemplate(templatesDir, name, tpl);
-            if (error.empty()) {
-                break;
-            }
+        TemplateLookup found = templates.Find(templatesDir, name);
+        while (!found.Error.empty()) {
             MsgAnswer answer = prompter.AskAboutFile(
-                TemplateFilePath(templatesDir, name), error, "BT Module Template",
+                TemplateFilePath(templatesDir, name), found.Error, "BT Module Template",
                 MsgButtons::AbortRetryIgnore, MsgIcon::Exclamation);
             if (answer == MsgAnswer::Retry) {
+                found = templates.Reread(templatesDir, name);
                 continue;
             }
             if (answer == MsgAnswer::Ignore) {

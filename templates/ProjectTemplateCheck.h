@@ -2,7 +2,7 @@
 // The check after a project was read (from a file or from the module): the
 // template of every BT module must load, or the user says what to do.
 
-#include "BtModTemplate.h"
+#include "TemplateCache.h"
 
 #include <string>
 
@@ -11,11 +11,11 @@ class Prompter;
 
 enum class TemplateCheckResult { Completed, Aborted };
 
-// Loads each present module's template in BtIndex order into tpl. A failure
-// is shown with caption "BT Module Template" (Abort/Retry/Ignore): Abort
-// ends with Aborted, Retry loads the same template again, Ignore goes on.
+// Looks up each present module's template in BtIndex order. A failure is
+// shown with caption "BT Module Template" (Abort/Retry/Ignore): Abort ends
+// with Aborted, Retry reads the same template file again, Ignore goes on.
 TemplateCheckResult CheckProjectTemplates(const RioConfigModel& model,
-                                          const std::string& templatesDir, BtModTemplate& tpl,
+                                          const std::string& templatesDir, TemplateCache& templates,
                                           Prompter& prompter);
 
 // The module's Type as a name: up to the NUL, at most the field's width.

@@ -34,8 +34,17 @@ std::string TemplateFileName(const std::string& name) {
     return name + TemplateExtension;
 }
 
+// Joined by hand: every pass over a project asks for a path per module.
+// The same as std::filesystem's "/" for the names IsTemplateNameUsable lets
+// through, which are never absolute.
 std::string TemplateFilePath(const std::string& templatesDir, const std::string& name) {
-    return (fs::path(templatesDir) / TemplateFileName(name)).string();
+    std::string path = templatesDir;
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    path += name;
+    path += TemplateExtension;
+    return path;
 }
 
 bool IsTemplateNameUsable(const std::string& name) {

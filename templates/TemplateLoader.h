@@ -3,9 +3,12 @@
 
 #include "BtModTemplate.h"
 
+#include "RegularFile.h"
+
 #include <cstddef>
-#include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // Longest piece of a line handled at once; longer lines are cut into pieces,
 // each read and counted as a line of its own.
@@ -17,21 +20,19 @@ inline constexpr std::size_t TemplateFileMaxBytes = 1024 * 1024;
 
 // Loads <templatesDir>/<name>.BtModTpl. Returns "" with the record holding the
 // file; "Unable to Open BtModule Template File <name>.BtModTpl\r\n" with the
-// record cleared except its name; or "Error: <message> - Line <n>\r\n" with
-// the whole record cleared. A name that is not a plain file name of at most
-// 15 characters is never opened, nor is anything but a regular file (links
-// followed) of at most TemplateFileMaxBytes: a pipe, a device or a huge file
-// in the folder gives the open-failure text.
-//
-// The record must start out zeroed (value-initialised) and be written only
-// by these loaders: clearing then touches only what the last load filled,
-// which keeps a project check over a thousand modules cheap.
+// record empty except its name; or "Error: <message> - Line <n>\r\n" with
+// the whole record empty (as BtModTemplate{}). A name that is not a plain
+// file name of at most 15 characters is never opened, nor is anything but a
+// regular file (links followed) of at most TemplateFileMaxBytes: a pipe, a
+// device or a huge file in the folder gives the open-failure text.
 std::string LoadBtModTemplate(const std::string& templatesDir, const std::string& name,
                               BtModTemplate& tpl);
 
-// Reads an open template file from its current position, as the loader does
-// after opening it (the record is cleared first; the name stays empty).
-std::string ReadBtModTemplate(std::FILE* file, BtModTemplate& tpl);
+// The same; identity then holds the identity of the file whose bytes were
+// parsed, or nothing when no file was read.
+std::string LoadBtModTemplate(const std::string& templatesDir, const std::string& name,
+                              BtModTemplate& tpl, std::optional<FileIdentity>& identity);
 
-// Back to all zeros; relies on the record having been zero before its loads.
-void ClearBtModTemplate(BtModTemplate& tpl);
+// Parses a template file's bytes as the loader does once it has read them
+// (the record is emptied first; the name stays empty).
+std::string ReadBtModTemplate(std::string_view contents, BtModTemplate& tpl);

@@ -3,24 +3,28 @@
 #include "FormatText.h"
 #include "LineTokenizer.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
 namespace {
 
+// Keywords are ASCII: folded here rather than through the locale, which in
+// some languages folds 'I' to a letter outside ASCII.
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // Keywords are prefixes compared without regard to letter case; a match moves
 // the cursor past the keyword.
 bool MatchKeyword(char*& cursor, const char* keyword) {
-    std::size_t length = std::strlen(keyword);
-    for (std::size_t i = 0; i < length; ++i) {
-        auto c = static_cast<unsigned char>(cursor[i]);
-        if (c == '\0' || std::tolower(c) != std::tolower(static_cast<unsigned char>(keyword[i]))) {
+    std::size_t i = 0;
+    for (; keyword[i] != '\0'; ++i) {
+        if (cursor[i] == '\0' || AsciiLower(cursor[i]) != AsciiLower(keyword[i])) {
             return false;
         }
     }
-    cursor += length;
+    cursor += i;
     return true;
 }
 
@@ -120,6 +124,9 @@ bool IsCfgOffset(const BtModTemplate& tpl, std::uint32_t offset) {
 BtModParm* CurrentParm(BtModTemplate& tpl) {
     if (tpl.ParmCount >= TplMaxParms) {
         return nullptr;
+    }
+    if (tpl.Parms.size() <= tpl.ParmCount) {
+        tpl.Parms.resize(tpl.ParmCount + 1u);
     }
     return &tpl.Parms[tpl.ParmCount];
 }
@@ -330,7 +337,7 @@ std::string ParseSelect(char*& cursor, BtModParm& parm) {
     if (parm.SelCount >= TplMaxChoices) {
         return FormatText("Too Many Select Choices (256 Max) '%s'", std::string(text).c_str());
     }
-    ParmSelect& choice = parm.Choices[parm.SelCount];
+    ParmSelect& choice = parm.Choices.emplace_back();
     CopyText(choice.Text, text);
     choice.Value = static_cast<std::uint16_t>(value);
     parm.Kind = ParmKindSelect;
@@ -580,6 +587,6 @@ std::string ParseTemplateStatement(char*& cursor, BtModTemplate& tpl) {
         return ParseAlias(cursor, tpl.AliasInp);
     }
     return FormatText("Invalid BT Module Template Main Command '%s' (Desc=, BtrLen=, BtwLen=, "
-                         "CfgLen=, CfgData[)",
-                         cursor);
+                      "CfgLen=, CfgData[)",
+                      cursor);
 }

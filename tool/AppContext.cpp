@@ -8,8 +8,7 @@
 AppContext::AppContext(const ShellServices& services)
     : services_(services), prompter_(services.MessageBoxes ? services.MessageBoxes : &qtPrompter_),
       files_(services.Files ? services.Files : &qtFiles_),
-      programs_(services.Programs ? services.Programs : &detachedStarter_),
-      template_(std::make_unique<BtModTemplate>()) {}
+      programs_(services.Programs ? services.Programs : &detachedStarter_) {}
 
 AppContext::~AppContext() = default;
 

@@ -1,18 +1,18 @@
 #pragma once
 // AppContext: what the document, the main frame and the commands use of the
 // application - its settings, the recent files, the module state, the
-// program's folder with the templates beside it, the one template buffer -
+// program's folder with the templates beside it, the templates read -
 // and the desktop services (message boxes, file dialogs, modal dialogs,
 // starting programs), which tests replace. Knows neither document nor frame.
 
 #include "AppSettings.h"
-#include "BtModTemplate.h"
 #include "FileDialogs.h"
 #include "ModuleAppState.h"
 #include "MonitorLaunch.h"
 #include "QtPrompter.h"
 #include "RecentFileList.h"
 #include "ShellServices.h"
+#include "TemplateCache.h"
 
 #include <QString>
 #include <memory>
@@ -39,8 +39,9 @@ class AppContext {
 
     // The "Templates" folder beside the program, else the installed one.
     std::string TemplatesDir() const;
-    // The one buffer the operations load a BT module template into.
-    BtModTemplate& TemplateBuffer() { return *template_; }
+    // The BT module templates every pass over the project looks up: each
+    // file read once, and again when it changed.
+    TemplateCache& Templates() { return templates_; }
 
     AppSettings Settings;
     RecentFileList RecentFiles;
@@ -58,5 +59,5 @@ class AppContext {
     Prompter* prompter_;
     FileDialogs* files_;
     ProgramStarter* programs_;
-    std::unique_ptr<BtModTemplate> template_;
+    TemplateCache templates_{TemplateFreshness::EveryLookup};
 };

@@ -138,9 +138,9 @@ void ConfigureCommands::EditModuleProperties() {
     }
     AppContext& app = context_.App;
     ::EditModuleProperties(model, ItemBtIndex(context_.SelectedItemId), app.TemplatesDir(),
-                           app.TemplateBuffer(), app.MessageBoxes(), context_.Doc.Notify(),
+                           app.Templates(), app.MessageBoxes(), context_.Doc.Notify(),
                            [this, &app](CModCfgDlg& values) {
-                               ModCfgDialog dialog(values, app.TemplateBuffer(), app.MessageBoxes(),
+                               ModCfgDialog dialog(values, app.Templates(), app.MessageBoxes(),
                                                    nullptr, &context_.Window);
                                dialog.SetEditorRunner(ParmEditorFor(&dialog));
                                if (app.RunDialog(dialog) != QDialog::Accepted) {

@@ -171,7 +171,7 @@ bool CMyCorvaneDoc::OpenFile(const QString& path, bool fromRecentList) {
 
     ClearContents();
     if (!empty && !ReadProjectInto(model_, std::move(contents), app_.TemplatesDir(),
-                                   app_.TemplateBuffer(), app_.MessageBoxes(), notify_)) {
+                                   app_.Templates(), app_.MessageBoxes(), notify_)) {
         app_.MessageBoxes().Ask(UnexpectedFormatText, MainWindowTitle, MsgButtons::Ok,
                                 MsgIcon::Warning);
         NewDocument();

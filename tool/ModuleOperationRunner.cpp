@@ -31,9 +31,9 @@ ModuleOperationContext ModuleOperationRunner::Context(Prompter& prompter) {
     app_.Module.BackupFolder = settings.BackupBeforeOverwrite
                                    ? QFile::encodeName(settings.BackupFolder).toStdString()
                                    : std::string();
-    return ModuleOperationContext{
-        doc_.Model(), connection_,           app_.Module,         prompter,   doc_.Notify(),
-        hooks_,       app_.TemplateBuffer(), app_.TemplatesDir(), heardDrops_};
+    return ModuleOperationContext{doc_.Model(),     connection_,         app_.Module,
+                                  prompter,         doc_.Notify(),       hooks_,
+                                  app_.Templates(), app_.TemplatesDir(), heardDrops_};
 }
 
 bool ModuleOperationRunner::Run(const std::function<bool(ModuleOperationContext&)>& operation) {

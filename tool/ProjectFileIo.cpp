@@ -20,8 +20,7 @@ int ReadProjectBytes(const QString& path, std::string& contents) {
 }
 
 bool ReadProjectInto(RioConfigModel& model, std::string contents, const std::string& templatesDir,
-                     BtModTemplate& templateBuffer, Prompter& prompter,
-                     ChangeNotifications& notify) {
+                     TemplateCache& templates, Prompter& prompter, ChangeNotifications& notify) {
     std::istringstream in(std::move(contents));
-    return ReadProjectFile(model, in, templatesDir, templateBuffer, prompter, notify);
+    return ReadProjectFile(model, in, templatesDir, templates, prompter, notify);
 }

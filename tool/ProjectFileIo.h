@@ -5,7 +5,7 @@
 #include <QString>
 #include <string>
 
-struct BtModTemplate;
+class TemplateCache;
 class ChangeNotifications;
 class Prompter;
 struct RioConfigModel;
@@ -22,5 +22,4 @@ int ReadProjectBytes(const QString& path, std::string& contents);
 // templatesDir; the reader shows its own error box. False when the file was
 // rejected.
 bool ReadProjectInto(RioConfigModel& model, std::string contents, const std::string& templatesDir,
-                     BtModTemplate& templateBuffer, Prompter& prompter,
-                     ChangeNotifications& notify);
+                     TemplateCache& templates, Prompter& prompter, ChangeNotifications& notify);

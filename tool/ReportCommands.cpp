@@ -62,8 +62,8 @@ AliasNaming ReportCommands::ReportNaming() const {
 
 IoReport ReportCommands::Report() {
     AppContext& app = context_.App;
-    return BuildIoReport(context_.Doc.Model(), ReportNaming(), app.TemplatesDir(),
-                         app.TemplateBuffer(), app.MessageBoxes());
+    return BuildIoReport(context_.Doc.Model(), ReportNaming(), app.TemplatesDir(), app.Templates(),
+                         app.MessageBoxes());
 }
 
 void ReportCommands::ExportReport() {
@@ -78,7 +78,7 @@ void ReportCommands::ExportReport() {
     ReportFormat format = ReportFormat::Html;
     ReportFormatOfFile(file, format); // any other name gets the page
     ExportIoReport(context_.Doc.Model(), file, format, ReportNaming(), app.TemplatesDir(),
-                   app.TemplateBuffer(), app.MessageBoxes());
+                   app.Templates(), app.MessageBoxes());
 }
 
 void ReportCommands::PrintReport() {
@@ -132,7 +132,7 @@ void ReportCommands::FindAddress() {
     findAddress_ = dialog.Values();
     const WordDescription found =
         DescribeWord(context_.Doc.Model(), findAddress_.Read, ReportNaming(), app.TemplatesDir(),
-                     app.TemplateBuffer(), app.MessageBoxes());
+                     app.Templates(), app.MessageBoxes());
     if (found.Owner.Use == WordUse::Owned) {
         tree_.MakeCurrent(ItemIdOf(found.Owner.Range));
     }

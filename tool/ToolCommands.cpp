@@ -60,7 +60,7 @@ void ToolCommands::ExportAliases() {
     };
     bool accepted = false;
     ExportAliasFile(
-        context_.Doc.Model(), state, app.TemplatesDir(), app.TemplateBuffer(),
+        context_.Doc.Model(), state, app.TemplatesDir(), app.Templates(),
         [this, &app, &chooser, &accepted](CExpDlg& values) {
             ExpDialog dialog(values, app.MessageBoxes(), &context_.Window, chooser);
             if (app.RunDialog(dialog) != QDialog::Accepted) {

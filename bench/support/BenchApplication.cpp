@@ -1,14 +1,25 @@
 #include "BenchApplication.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 
 QApplication& BenchApplication() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
+    return *qApp;
+}
+
+int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
-    static QApplication app(argc, argv);
-    return app;
+    // Qt reads no option of the benchmark's command line.
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

@@ -52,9 +52,29 @@ int ReadAll(int fd, std::size_t sizeNow, std::size_t maxBytes, std::string& cont
     }
 }
 
+FileIdentity IdentityOf(const struct stat& info) {
+    FileIdentity identity;
+    identity.Device = static_cast<std::uint64_t>(info.st_dev);
+    identity.Inode = static_cast<std::uint64_t>(info.st_ino);
+    identity.Size = static_cast<std::uint64_t>(info.st_size);
+    identity.ModifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
+                          static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+    return identity;
+}
+
 } // namespace
 
-int ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& contents) {
+int ReadFileIdentity(const std::string& path, FileIdentity& identity) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return errno;
+    }
+    identity = IdentityOf(info);
+    return 0;
+}
+
+int ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& contents,
+                    FileIdentity* identity) {
     contents.clear();
     // Looked at before it is opened, so that no device is opened at all...
     struct stat info {};
@@ -77,6 +97,8 @@ int ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& 
     ::close(fd);
     if (error != 0) {
         contents.clear();
+    } else if (identity != nullptr) {
+        *identity = IdentityOf(info);
     }
     return error;
 }

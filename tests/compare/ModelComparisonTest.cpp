@@ -3,9 +3,9 @@
 // parameters, mappings; and what a project file cannot hold counting for
 // nothing.
 #include "ModelComparison.h"
-#include "BtModTemplate.h"
 #include "DifferenceReport.h"
 #include "ProjectFileReader.h"
+#include "TemplateCache.h"
 #include "support/ModelInvariants.h"
 
 #include <gtest/gtest.h>
@@ -62,8 +62,8 @@ std::unique_ptr<RioConfigModel> Parsed(const std::string& text) {
 
 std::string DifferencesOf(const RioConfigModel& a, const RioConfigModel& b,
                           const std::string& templatesDir = SHIPPED_TEMPLATES_DIR) {
-    auto tpl = std::make_unique<BtModTemplate>();
-    return DifferencesText(CompareModels(a, b, templatesDir, *tpl));
+    TemplateCache templates{TemplateFreshness::EveryLookup};
+    return DifferencesText(CompareModels(a, b, templatesDir, templates));
 }
 
 struct PairCase {

@@ -1,6 +1,6 @@
 #include "ExpDialog.h"
-#include "BtModTemplate.h"
 #include "DialogDriving.h"
+#include "TemplateCache.h"
 #include "support/ModelInvariants.h"
 #include "support/RecordingShell.h"
 #include "support/TempFolder.h"
@@ -132,14 +132,14 @@ TEST(ExpDialog, CancelHandsNothingBack) {
 TEST(ExpDialog, TheExportRemembersTheFileChosenInTheDialog) {
     TempFolder folder;
     auto model = MakeEmptyModel();
-    auto tpl = std::make_unique<BtModTemplate>();
+    TemplateCache templates{TemplateFreshness::EveryLookup};
     RecordingPrompter prompter;
     AliasExportState state{"/nowhere/TelvaAbRioAlias.csv", "Line3", false};
     const std::string target = folder.Path() + "/Line3.csv";
 
     for (bool ok : {false, true}) {
         bool written = ExportAliasFile(
-            *model, state, folder.Path(), *tpl,
+            *model, state, folder.Path(), templates,
             [&](CExpDlg& values) {
                 ExpDialog dialog(values, prompter, nullptr, NoFileChosen);
                 dialog.show();

@@ -21,7 +21,7 @@ namespace {
 struct ModCfgDialogFixture : ::testing::Test {
     TempFolder templates;
     std::unique_ptr<RioConfigModel> model = MakeEmptyModel();
-    std::unique_ptr<BtModTemplate> tpl = std::make_unique<BtModTemplate>();
+    TemplateCache cache{TemplateFreshness::EveryLookup};
     RecordingPrompter prompter;
     RecordingNotifications notify;
     const unsigned slot = BtIndex(2, 5, 1);
@@ -54,9 +54,9 @@ struct ModCfgDialogFixture : ::testing::Test {
     // Runs the command with the dialog driven by drive(); drive returns
     // whether it pressed OK successfully.
     void Edit(const std::function<void(ModCfgDialog&)>& drive) {
-        EditModuleProperties(*model, slot, templates.Path(), *tpl, prompter, notify,
+        EditModuleProperties(*model, slot, templates.Path(), cache, prompter, notify,
                              [&](CModCfgDlg& values) {
-                                 ModCfgDialog dialog(values, *tpl, prompter, nullptr);
+                                 ModCfgDialog dialog(values, cache, prompter, nullptr);
                                  dialog.show();
                                  drive(dialog);
                                  values = dialog.Values();

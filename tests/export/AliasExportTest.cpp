@@ -5,7 +5,7 @@
 #include "Addressing.h"
 #include "BlockMapping.h"
 #include "RackEditing.h"
-#include "TemplateLoader.h"
+#include "TemplateCache.h"
 #include "support/AsUnprivilegedUser.h"
 #include "support/ModelInvariants.h"
 #include "support/RecordingShell.h"
@@ -94,14 +94,14 @@ class AliasExport : public testing::Test {
     }
 
     bool Write(bool telva2) {
-        return WriteAliasFile(*Model, Options, telva2, Folder.Path(), *Tpl, Prompter);
+        return WriteAliasFile(*Model, Options, telva2, Folder.Path(), Templates, Prompter);
     }
 
     std::string Written() const { return Folder.Read("Aliases.csv"); }
 
     TempFolder Folder;
     std::unique_ptr<RioConfigModel> Model = MakeEmptyModel();
-    std::unique_ptr<BtModTemplate> Tpl = std::make_unique<BtModTemplate>();
+    TemplateCache Templates{TemplateFreshness::EveryLookup};
     RecordingPrompter Prompter;
     CExpDlg Options;
 };
@@ -290,7 +290,7 @@ TEST_F(AliasExport, UnmappedProjectIsRefusedBeforeTheDialog) {
     bool dialogShown = false;
     Prompter.Script({MsgAnswer::Ok});
     EXPECT_FALSE(ExportAliasFile(
-        *Model, state, Folder.Path(), *Tpl, [&](CExpDlg&) { return dialogShown = true; },
+        *Model, state, Folder.Path(), Templates, [&](CExpDlg&) { return dialogShown = true; },
         Prompter));
     EXPECT_FALSE(dialogShown);
     ASSERT_EQ(Prompter.Boxes.size(), 1u);
@@ -304,7 +304,7 @@ TEST_F(AliasExport, DialogStartsFromTheStateAndOkRemembersTheFile) {
     AliasExportState state{Folder.Path() + "/Old.csv", "Line3", true};
     CExpDlg seen;
     EXPECT_FALSE(ExportAliasFile(
-        *Model, state, Folder.Path(), *Tpl,
+        *Model, state, Folder.Path(), Templates,
         [&](CExpDlg& dlg) {
             seen = dlg;
             return false;
@@ -317,7 +317,7 @@ TEST_F(AliasExport, DialogStartsFromTheStateAndOkRemembersTheFile) {
     EXPECT_FALSE(Folder.Exists("Old.csv"));
 
     EXPECT_TRUE(ExportAliasFile(
-        *Model, state, Folder.Path(), *Tpl,
+        *Model, state, Folder.Path(), Templates,
         [&](CExpDlg& dlg) {
             dlg.FileName = Options.FileName;
             dlg.DiagCounters = false;

@@ -144,7 +144,8 @@ TEST_F(AddressLookup, NamesTheItemTheWordAndItsAliasOrTheFreeRun) {
         SCOPED_TRACE(row.Address);
         BlockAddress address;
         ASSERT_EQ(ParseBlockAddress(row.Address, address), "");
-        WordDescription d = DescribeWord(*Model, address, naming, Folder.Path(), *Tpl, Prompter);
+        WordDescription d =
+            DescribeWord(*Model, address, naming, Folder.Path(), Templates, Prompter);
         EXPECT_EQ(d.Text, row.Text);
         EXPECT_EQ(d.Owner.Use, row.Use);
         EXPECT_EQ(d.WordInRange, row.WordInRange);
@@ -156,7 +157,8 @@ TEST_F(AddressLookup, AModuleWhoseTemplateIsMissingIsNamedWithoutAliasAndSaysWhy
     BlockAddress address;
     ASSERT_EQ(ParseBlockAddress("I0.Data[23]", address), "");
     Prompter.Script({MsgAnswer::Ok});
-    WordDescription d = DescribeWord(*Model, address, AliasNaming{}, Folder.Path(), *Tpl, Prompter);
+    WordDescription d =
+        DescribeWord(*Model, address, AliasNaming{}, Folder.Path(), Templates, Prompter);
     EXPECT_EQ(d.Text, "I0.Data[ 23]: R12_G7_S0 (Missing), input word 2 of I0.Data[ 21] to I0.Data[ "
                       "24] (4 words)\n"
                       "NoName:0:I.Data[23]\n");
@@ -165,18 +167,23 @@ TEST_F(AddressLookup, AModuleWhoseTemplateIsMissingIsNamedWithoutAliasAndSaysWhy
               (RecordedBox{"Unable to Open BtModule Template File Missing.BtModTpl\r\n",
                            "Load BT Module Template", MsgButtons::Ok, MsgIcon::Exclamation}));
 
-    // Its status words need no template.
+    // Nor do its status words have an alias: the alias file leaves the whole
+    // module out.
     ASSERT_EQ(ParseBlockAddress("I0.Data[22]", address), "");
-    d = DescribeWord(*Model, address, AliasNaming{}, Folder.Path(), *Tpl, Prompter);
-    EXPECT_EQ(d.Alias.Name, "RIO_r12g7s0_BTW_STS");
-    EXPECT_EQ(Prompter.Boxes.size(), 1u);
+    Prompter.Script({MsgAnswer::Ok});
+    d = DescribeWord(*Model, address, AliasNaming{}, Folder.Path(), Templates, Prompter);
+    EXPECT_EQ(d.Text, "I0.Data[ 22]: R12_G7_S0 (Missing), input word 1 of I0.Data[ 21] to I0.Data[ "
+                      "24] (4 words)\n"
+                      "NoName:0:I.Data[22]\n");
+    EXPECT_EQ(Prompter.Boxes.size(), 2u);
 }
 
 TEST_F(AddressLookup, AWordMarkedUsedThatNoItemHoldsIsSaidToBeSo) {
     MarkRange(*Model, Dir::Input, 1, 5, 100);
     BlockAddress address;
     ASSERT_EQ(ParseBlockAddress("I5.Data[100]", address), "");
-    WordDescription d = DescribeWord(*Model, address, AliasNaming{}, Folder.Path(), *Tpl, Prompter);
+    WordDescription d =
+        DescribeWord(*Model, address, AliasNaming{}, Folder.Path(), Templates, Prompter);
     EXPECT_EQ(d.Owner.Use, WordUse::Stray);
     EXPECT_EQ(d.Text, "I5.Data[100]: marked used, but no rack or BT module holds it\n"
                       "NoName:5:I.Data[100]\n");

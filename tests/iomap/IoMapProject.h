@@ -6,8 +6,8 @@
 
 #include "Addressing.h"
 #include "BlockMapping.h"
-#include "BtModTemplate.h"
 #include "RackEditing.h"
+#include "TemplateCache.h"
 #include "support/ModelInvariants.h"
 #include "support/RecordingShell.h"
 #include "support/TempFolder.h"
@@ -62,6 +62,6 @@ class IoMapProject : public testing::Test {
 
     TempFolder Folder;
     std::unique_ptr<RioConfigModel> Model = MakeEmptyModel();
-    std::unique_ptr<BtModTemplate> Tpl = std::make_unique<BtModTemplate>();
+    TemplateCache Templates{TemplateFreshness::EveryLookup};
     RecordingPrompter Prompter;
 };

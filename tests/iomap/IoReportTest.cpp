@@ -31,7 +31,7 @@ const char* const ExpectedCsv =
 TEST_F(IoReportTest, CsvListsEveryItemAndTemplateAliasInTreeOrder) {
     Prompter.Script({MsgAnswer::Ok});
     IoReport report =
-        BuildIoReport(*Model, AliasNaming{"RIO_", "Plant1"}, Folder.Path(), *Tpl, Prompter);
+        BuildIoReport(*Model, AliasNaming{"RIO_", "Plant1"}, Folder.Path(), Templates, Prompter);
     EXPECT_EQ(IoReportCsv(report), ExpectedCsv);
     ASSERT_EQ(Prompter.Boxes.size(), 1u);
     EXPECT_EQ(Prompter.Boxes[0], MissingTemplateBox);
@@ -55,8 +55,8 @@ TEST_F(IoReportTest, CsvCellsAreQuotedAsNeededAndNeverAFormula) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.BaseTag);
         Prompter.Script({MsgAnswer::Ok});
-        IoReport report =
-            BuildIoReport(*Model, AliasNaming{"RIO_", row.BaseTag}, Folder.Path(), *Tpl, Prompter);
+        IoReport report = BuildIoReport(*Model, AliasNaming{"RIO_", row.BaseTag}, Folder.Path(),
+                                        Templates, Prompter);
         const std::string csv = IoReportCsv(report);
         const std::string rackRow = csv.substr(csv.find("\r\n") + 2);
         EXPECT_EQ(rackRow.substr(0, rackRow.find("\r\n")),
@@ -75,7 +75,7 @@ TEST_F(IoReportTest, HtmlDecodesTheProjectsTextAndShowsControls) {
                                       "d\x1b[2J");
     Prompter.Script({MsgAnswer::Ok});
     const std::string html = IoReportHtml(
-        BuildIoReport(*Model, AliasNaming{"RIO_", "Plant1"}, Folder.Path(), *Tpl, Prompter));
+        BuildIoReport(*Model, AliasNaming{"RIO_", "Plant1"}, Folder.Path(), Templates, Prompter));
     EXPECT_NE(html.find("<title>I/O Report - Presse S\xc3\xbc"
                         "d\\x1b[2J</title>\n"),
               std::string::npos)
@@ -86,7 +86,7 @@ TEST_F(IoReportTest, HtmlDecodesTheProjectsTextAndShowsControls) {
 TEST_F(IoReportTest, HtmlIsOnePageWithEveryTextEscaped) {
     Prompter.Script({MsgAnswer::Ok});
     const std::string html = IoReportHtml(
-        BuildIoReport(*Model, AliasNaming{"RIO_", "Plant1"}, Folder.Path(), *Tpl, Prompter));
+        BuildIoReport(*Model, AliasNaming{"RIO_", "Plant1"}, Folder.Path(), Templates, Prompter));
     EXPECT_TRUE(
         html.starts_with("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
                          "<meta charset=\"utf-8\">\n"
@@ -146,13 +146,13 @@ TEST_F(IoReportTest, ExportWritesTheWholeFileOrSaysWhyAndLeavesNothing) {
     Prompter.Script({MsgAnswer::Ok, MsgAnswer::Ok});
     const std::string path = Folder.Path() + "/report.csv";
     ASSERT_TRUE(ExportIoReport(*Model, path, ReportFormat::Csv, AliasNaming{"RIO_", "Plant1"},
-                               Folder.Path(), *Tpl, Prompter));
+                               Folder.Path(), Templates, Prompter));
     EXPECT_EQ(Folder.Read("report.csv"), ExpectedCsv);
 
     // A folder that is not there: refused before any template is loaded.
     const std::string nowhere = Folder.Path() + "/missing/report.html";
     EXPECT_FALSE(ExportIoReport(*Model, nowhere, ReportFormat::Html, AliasNaming{}, Folder.Path(),
-                                *Tpl, Prompter));
+                                Templates, Prompter));
     ASSERT_EQ(Prompter.Boxes.size(), 2u);
     EXPECT_EQ(Prompter.Boxes[1],
               (RecordedBox{"Unable to open '" + nowhere + "': No such file or directory",

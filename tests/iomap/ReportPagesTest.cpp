@@ -77,8 +77,8 @@ struct ReportPagesTest : IoMapProject {
 
     std::vector<ReportRow> ProjectRows() {
         Prompter.Script({MsgAnswer::Ok}); // the module whose template is missing
-        return IoReportRows(
-            BuildIoReport(*Model, AliasNaming{"RIO_", "Plant1"}, Folder.Path(), *Tpl, Prompter));
+        return IoReportRows(BuildIoReport(*Model, AliasNaming{"RIO_", "Plant1"}, Folder.Path(),
+                                          Templates, Prompter));
     }
 
     // The project's rows again and again, with descriptions of 1 to 9 words.

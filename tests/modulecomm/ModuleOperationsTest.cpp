@@ -3,7 +3,6 @@
 // 127.0.22.1 .. 127.0.22.19).
 #include "ModuleOperations.h"
 #include "BlockMapping.h"
-#include "BtModTemplate.h"
 #include "CModCfgDlg.h"
 #include "CfgPacking.h"
 #include "CodeTexts.h"
@@ -13,6 +12,7 @@
 #include "RackEditing.h"
 #include "RioCfgTransfer.h"
 #include "SimRunner.h"
+#include "TemplateCache.h"
 #include "support/ModelInvariants.h"
 #include "support/ProjectDifference.h"
 #include "support/ProjectFileGaps.h"
@@ -82,8 +82,8 @@ RecordedBox StopBox(const std::string& text, const std::string& caption) {
 class ModuleOperationsTest : public ::testing::Test {
   protected:
     ModuleOperationContext Context() {
-        return ModuleOperationContext{*model, connection, app,        prompter,
-                                      notify, hooks,      *tplBuffer, SHIPPED_TEMPLATES_DIR,
+        return ModuleOperationContext{*model, connection, app,       prompter,
+                                      notify, hooks,      templates, SHIPPED_TEMPLATES_DIR,
                                       heard};
     }
 
@@ -114,7 +114,7 @@ class ModuleOperationsTest : public ::testing::Test {
     RecordingPrompter prompter;
     RecordingNotifications notify;
     RecordingHooks hooks;
-    std::unique_ptr<BtModTemplate> tplBuffer = std::make_unique<BtModTemplate>();
+    TemplateCache templates{TemplateFreshness::EveryLookup};
     std::uint8_t heard[HeardDropConfigBytes] = {};
 };
 
@@ -552,12 +552,12 @@ constexpr unsigned Ao4Slot = 2 * 16 + 0 * 2 + 1;
 // Runs the module properties dialog on a slot as the user would: edit picks
 // the type or mode, then OK.
 void EditModule(RioConfigModel& model, unsigned bt, Prompter& prompter, ChangeNotifications& notify,
-                const std::function<void(CModCfgDlg&, BtModTemplate&)>& edit) {
-    auto tpl = std::make_unique<BtModTemplate>();
-    EditModuleProperties(model, bt, SHIPPED_TEMPLATES_DIR, *tpl, prompter, notify,
+                const std::function<void(CModCfgDlg&, TemplateCache&)>& edit) {
+    TemplateCache templates{TemplateFreshness::EveryLookup};
+    EditModuleProperties(model, bt, SHIPPED_TEMPLATES_DIR, templates, prompter, notify,
                          [&](CModCfgDlg& dlg) {
-                             edit(dlg, *tpl);
-                             return ModCfgAccept(dlg, *tpl, prompter);
+                             edit(dlg, templates);
+                             return ModCfgAccept(dlg, prompter);
                          });
 }
 
@@ -592,21 +592,21 @@ TEST_F(ModuleOperationsTest, ASecondDownloadAfterEditsIsAcceptedAndReadsBackByte
          }},
         {4, "a module switched to Manual",
          [this] {
-             EditModule(*model, Ao4Slot, prompter, notify, [](CModCfgDlg& dlg, BtModTemplate& tpl) {
-                 ModCfgChooseMode(dlg, RadioManual, tpl);
+             EditModule(*model, Ao4Slot, prompter, notify, [](CModCfgDlg& dlg, TemplateCache&) {
+                 ModCfgChooseMode(dlg, RadioManual);
              });
          }},
         {5, "a module switched to Semi-Auto",
          [this] {
-             EditModule(*model, Ai8Slot, prompter, notify, [](CModCfgDlg& dlg, BtModTemplate& tpl) {
-                 ModCfgChooseMode(dlg, RadioSemiAuto, tpl);
+             EditModule(*model, Ai8Slot, prompter, notify, [](CModCfgDlg& dlg, TemplateCache&) {
+                 ModCfgChooseMode(dlg, RadioSemiAuto);
              });
          }},
         {6, "a template with a shorter CfgLen",
          [this] {
              EditModule(*model, Ai8Slot, prompter, notify,
-                        [&](CModCfgDlg& dlg, BtModTemplate& tpl) {
-                            ModCfgChooseType(dlg, TypeEntry(dlg, "TC8"), tpl, prompter);
+                        [&](CModCfgDlg& dlg, TemplateCache& templates) {
+                            ModCfgChooseType(dlg, TypeEntry(dlg, "TC8"), templates, prompter);
                         });
          }},
     };
@@ -713,9 +713,8 @@ TEST_F(ModuleOperationsTest, ADownloadSendsCfgForceAndADeletedModulesRecordAsThe
     ASSERT_EQ(prompter.Boxes, std::vector<RecordedBox>{});
 
     // AO4-VI, whose template has CfgForce, to Manual: no configuration words.
-    EditModule(*model, Ao4Slot, prompter, notify, [](CModCfgDlg& dlg, BtModTemplate& tpl) {
-        ModCfgChooseMode(dlg, RadioManual, tpl);
-    });
+    EditModule(*model, Ao4Slot, prompter, notify,
+               [](CModCfgDlg& dlg, TemplateCache&) { ModCfgChooseMode(dlg, RadioManual); });
     constexpr unsigned Tc8Slot = 1 * 16 + 4 * 2;
     const MapEntry tc8Map = model->Cfg.BtMapTbl[Tc8Slot];
     prompter.Script({MsgAnswer::Yes});

@@ -17,7 +17,6 @@
 //   session_property [--steps N] [--seed S] [--address 127.0.11.N]
 #include "Addressing.h"
 #include "BlockMapping.h"
-#include "BtModTemplate.h"
 #include "CModCfgDlg.h"
 #include "CTelvaAbRioCfgDlg.h"
 #include "CfgPacking.h"
@@ -32,6 +31,7 @@
 #include "RioCfgTransfer.h"
 #include "SimOptions.h"
 #include "SimServer.h"
+#include "TemplateCache.h"
 #include "support/ModelInvariants.h"
 #include "support/ProjectFileGaps.h"
 
@@ -100,8 +100,7 @@ class GoAheadPrompter : public Prompter {
 class Session {
   public:
     Session(const Options& options, std::uint32_t address)
-        : rng_(options.Seed), model_(MakeEmptyModel()), fresh_(MakeEmptyModel()),
-          tpl_(std::make_unique<BtModTemplate>()) {
+        : rng_(options.Seed), model_(MakeEmptyModel()), fresh_(MakeEmptyModel()) {
         app_.TelvaIp = address;
     }
 
@@ -150,8 +149,8 @@ class Session {
 
     const std::deque<std::string>& Steps() const { return steps_; }
     ModuleOperationContext Context() {
-        return ModuleOperationContext{*model_, connection_, app_,  prompter_,
-                                      notify_, hooks_,      *tpl_, SHIPPED_TEMPLATES_DIR,
+        return ModuleOperationContext{*model_, connection_, app_,       prompter_,
+                                      notify_, hooks_,      templates_, SHIPPED_TEMPLATES_DIR,
                                       heard_};
     }
     unsigned Downloads() const { return downloads_; }
@@ -276,17 +275,18 @@ class Session {
         }
         std::string done = "edit module " + std::to_string(bt) + ":";
         EditModuleProperties(
-            *model_, bt, SHIPPED_TEMPLATES_DIR, *tpl_, prompter_, notify_, [&](CModCfgDlg& dlg) {
+            *model_, bt, SHIPPED_TEMPLATES_DIR, templates_, prompter_, notify_,
+            [&](CModCfgDlg& dlg) {
                 if (Pick(0, 3) != 0 || !IsTypeSelected(dlg)) {
                     const int type =
                         Pick(0, 5) == 0 ? 0
                                         : static_cast<int>(Pick(1, unsigned(dlg.Types.size() - 1)));
-                    ModCfgChooseType(dlg, type, *tpl_, prompter_);
+                    ModCfgChooseType(dlg, type, templates_, prompter_);
                     done += " type " + dlg.Types[dlg.TypeIndex];
                 }
                 if (IsTypeSelected(dlg) && Pick(0, 1) == 0) {
                     const int radio = static_cast<int>(Pick(0, 2));
-                    ModCfgChooseMode(dlg, radio, *tpl_);
+                    ModCfgChooseMode(dlg, radio);
                     done += " mode " + std::string(ModeRadioTexts[radio]);
                 }
                 if (ModCfgEnablingFor(dlg).Lengths && Pick(0, 1) == 0) {
@@ -302,7 +302,7 @@ class Session {
                 }
                 if (ModCfgEnablingFor(dlg).Configure && Pick(0, 2) == 0) {
                     done += " configure";
-                    ModCfgConfigure(dlg, *tpl_, prompter_,
+                    ModCfgConfigure(dlg, templates_, prompter_,
                                     [&](const BtModTemplate&, unsigned,
                                         std::uint16_t(&words)[CfgWordsPerModule]) {
                                         for (std::uint16_t& word : words) {
@@ -311,7 +311,7 @@ class Session {
                                         return true;
                                     });
                 }
-                return ModCfgAccept(dlg, *tpl_, prompter_);
+                return ModCfgAccept(dlg, prompter_);
             });
         Log(done);
     }
@@ -513,7 +513,7 @@ class Session {
     std::unique_ptr<RioConfigModel> fresh_;
     std::unique_ptr<RioConfigModel> before_ = MakeEmptyModel();
     std::unique_ptr<RioCfg> received_ = std::make_unique<RioCfg>();
-    std::unique_ptr<BtModTemplate> tpl_;
+    TemplateCache templates_{TemplateFreshness::OncePerRun};
     ModuleConnection connection_{ScannerModuleSetting};
     ModuleAppState app_;
     GoAheadPrompter prompter_;

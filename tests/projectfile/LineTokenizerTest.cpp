@@ -3,6 +3,7 @@
 
 #include "LineTokenizer.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -139,7 +140,8 @@ TEST(ReadPlainHexWords, TakesOnlyWhatParseNumberReadsAlike) {
         CompareWithParseNumber({" 0x", " 0X", "0x", "  0x", "\t0x", " 0o", " x", " ", ""},
                                "09aFg-. ;", [](char*& cursor, std::uint32_t& value) {
                                    std::uint16_t word = 0;
-                                   if (ReadPlainHexWords(cursor, &word, 1) == 0) {
+                                   const char* end = cursor + std::strlen(cursor);
+                                   if (ReadPlainHexWords(cursor, end, &word, 1) == 0) {
                                        return false;
                                    }
                                    value = word;
@@ -156,23 +158,71 @@ TEST(ReadPlainDecimal, TakesOnlyWhatParseNumberReadsAlike) {
     EXPECT_GT(taken, 0u);
 }
 
+TEST(ReadPlainOctal, TakesOnlyWhatParseNumberReadsAlike) {
+    unsigned taken = CompareWithParseNumber({"", " ", "\t ", "0o", "0O", " 0o", "0o7", "0o12",
+                                             "0o7777777777", "0o37777777777", "0x", "0", "o"},
+                                            "0789axo_-. ;", ReadPlainOctal);
+    EXPECT_GT(taken, 0u);
+}
+
+const char* EndOf(const char* line) {
+    return line + std::strlen(line);
+}
+
+// Every character in every place of a word, with a word behind it so that
+// the word is read as whole characters at once: what is read must be what
+// ParseNumber reads.
+TEST(ReadPlainHexWords, EveryCharacterInEveryPlaceIsReadAsParseNumberReadsIt) {
+    const std::string writerForm = " 0x1a2F 0x0000";
+    for (std::size_t place = 0; place < 8; ++place) {
+        for (int code = 1; code < 256; ++code) {
+            std::string text = writerForm;
+            text[place] = static_cast<char>(code);
+            SCOPED_TRACE(text);
+            std::string fast = text;
+            char* fastCursor = fast.data();
+            std::uint16_t word = 0;
+            const bool taken = ReadPlainHexWords(fastCursor, EndOf(fast.data()), &word, 1) == 1;
+            std::string general = text;
+            char* generalCursor = general.data();
+            std::uint32_t value = 0;
+            const bool read = ParseNumber(generalCursor, value).empty() &&
+                              generalCursor == general.data() + 7 && value <= 0xFFFF;
+            if (taken) {
+                ASSERT_TRUE(read);
+                EXPECT_EQ(word, value);
+                EXPECT_EQ(fastCursor, fast.data() + 7);
+            } else {
+                EXPECT_EQ(fastCursor, fast.data());
+                // Only the writer's exact form is taken: a form ParseNumber
+                // reads differently (two blanks, "0X") is left to it.
+                const bool writerShape = text.compare(0, 3, " 0x") == 0;
+                auto hex = [&text](std::size_t i) {
+                    return std::isxdigit(static_cast<unsigned char>(text[i])) != 0;
+                };
+                EXPECT_FALSE(read && writerShape && hex(3) && hex(4) && hex(5) && hex(6));
+            }
+        }
+    }
+}
+
 TEST(ReadPlainHexWords, StopsAtTheCountOrAtTheFirstWordInAnotherForm) {
     std::uint16_t words[4] = {};
     char line[] = " 0x0001 0xABcd 0x0003 0x0004";
     char* cursor = line;
-    EXPECT_EQ(ReadPlainHexWords(cursor, words, 2), 2u);
+    EXPECT_EQ(ReadPlainHexWords(cursor, EndOf(line), words, 2), 2u);
     EXPECT_EQ(words[0], 0x0001);
     EXPECT_EQ(words[1], 0xABCD);
     EXPECT_STREQ(cursor, " 0x0003 0x0004");
 
     char other[] = " 0x0001 0x12 0x0003";
     cursor = other;
-    EXPECT_EQ(ReadPlainHexWords(cursor, words, 3), 1u);
+    EXPECT_EQ(ReadPlainHexWords(cursor, EndOf(other), words, 3), 1u);
     EXPECT_STREQ(cursor, " 0x12 0x0003");
 
     char glued[] = " 0x0001 0x0002z";
     cursor = glued;
-    EXPECT_EQ(ReadPlainHexWords(cursor, words, 2), 1u);
+    EXPECT_EQ(ReadPlainHexWords(cursor, EndOf(glued), words, 2), 1u);
     EXPECT_STREQ(cursor, " 0x0002z");
 }
 

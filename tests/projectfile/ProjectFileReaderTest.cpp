@@ -8,9 +8,9 @@
 
 #include "Addressing.h"
 #include "BlockMapping.h"
-#include "BtModTemplate.h"
 #include "ChangeNotifications.h"
 #include "RackEditing.h"
+#include "TemplateCache.h"
 #include "support/ModelInvariants.h"
 #include "support/RecordingShell.h"
 
@@ -36,10 +36,10 @@ Parsed Parse(const std::string& text) {
 
 const char* const Header = "TELVA-AB-RIO-Scanner\r\n";
 
-// The one template buffer, as the main frame keeps it: zeroed at the start.
-BtModTemplate& TemplateBuffer() {
-    static auto buffer = std::make_unique<BtModTemplate>();
-    return *buffer;
+// The templates the reads look up; each test's folder is its own.
+TemplateCache& Templates() {
+    static TemplateCache cache{TemplateFreshness::EveryLookup};
+    return cache;
 }
 
 const std::string FixtureTemplates = std::string(PROJECTFILE_FIXTURES) + "/Templates";
@@ -295,7 +295,7 @@ TEST(ReadProjectFile, FailureShowsOneBoxAndLeavesTheModelEmpty) {
     RecordingNotifications notify;
     prompter.Script({MsgAnswer::Ok});
     std::istringstream in(std::string(Header) + "Rack, 1, 0, 7\r\nRack, 1, 0, 1\r\n");
-    EXPECT_FALSE(ReadProjectFile(*m, in, "/nonexistent", TemplateBuffer(), prompter, notify));
+    EXPECT_FALSE(ReadProjectFile(*m, in, "/nonexistent", Templates(), prompter, notify));
     ASSERT_EQ(prompter.Boxes.size(), 1u);
     EXPECT_EQ(prompter.Boxes[0],
               (RecordedBox{"Error: AddRack: Rack Overlaps existing Rack - Line 3\r\n",
@@ -311,7 +311,7 @@ TEST(ReadProjectFile, WrongHeaderShowsItsOwnCaption) {
     RecordingNotifications notify;
     prompter.Script({MsgAnswer::Ok});
     std::istringstream in("TELVA-AB-RIO-Adapter\r\n");
-    EXPECT_FALSE(ReadProjectFile(*m, in, "/nonexistent", TemplateBuffer(), prompter, notify));
+    EXPECT_FALSE(ReadProjectFile(*m, in, "/nonexistent", Templates(), prompter, notify));
     ASSERT_EQ(prompter.Boxes.size(), 1u);
     EXPECT_EQ(prompter.Boxes[0].Caption, "Parse AB-RIO Config File");
     EXPECT_EQ(prompter.Boxes[0].Text,
@@ -323,11 +323,13 @@ TEST(ReadProjectFile, SucceedsWhenEveryTemplateLoads) {
     RecordingPrompter prompter;
     RecordingNotifications notify;
     std::istringstream in = ExampleStream();
-    EXPECT_TRUE(ReadProjectFile(*m, in, FixtureTemplates, TemplateBuffer(), prompter, notify));
+    EXPECT_TRUE(ReadProjectFile(*m, in, FixtureTemplates, Templates(), prompter, notify));
     EXPECT_TRUE(prompter.Boxes.empty());
     EXPECT_EQ(ModelDifference(*m, *MakeExampleModel()), "");
     EXPECT_EQ(notify.Calls.back(), "RebuildTree");
-    EXPECT_STREQ(TemplateBuffer().Name, "IFE16");
+    const TemplateLookup read = Templates().Find(FixtureTemplates, "IFE16");
+    ASSERT_TRUE(read.Template);
+    EXPECT_EQ(read.Template->BtrLen, 20);
 }
 
 const RecordedBox MissingTemplateBox{"Unable to Open BtModule Template File IFE16.BtModTpl\r\n",
@@ -340,7 +342,7 @@ TEST(ReadProjectFile, MissingTemplateIgnoredKeepsTheProject) {
     RecordingNotifications notify;
     prompter.Script({MsgAnswer::Retry, MsgAnswer::Ignore});
     std::istringstream in = ExampleStream();
-    EXPECT_TRUE(ReadProjectFile(*m, in, "/nonexistent", TemplateBuffer(), prompter, notify));
+    EXPECT_TRUE(ReadProjectFile(*m, in, "/nonexistent", Templates(), prompter, notify));
     EXPECT_EQ(prompter.Boxes, (std::vector<RecordedBox>{MissingTemplateBox, MissingTemplateBox}));
     EXPECT_EQ(ModelDifference(*m, *MakeExampleModel()), "");
 }
@@ -351,7 +353,7 @@ TEST(ReadProjectFile, MissingTemplateAbortedEmptiesTheProjectWithoutFurtherMessa
     RecordingNotifications notify;
     prompter.Script({MsgAnswer::Abort});
     std::istringstream in = ExampleStream();
-    EXPECT_FALSE(ReadProjectFile(*m, in, "/nonexistent", TemplateBuffer(), prompter, notify));
+    EXPECT_FALSE(ReadProjectFile(*m, in, "/nonexistent", Templates(), prompter, notify));
     EXPECT_EQ(prompter.Boxes, (std::vector<RecordedBox>{MissingTemplateBox}));
     EXPECT_EQ(ModelDifference(*m, *MakeEmptyModel()), "");
     EXPECT_EQ(notify.Calls.back(), "RebuildTree");

@@ -5,7 +5,6 @@
 #include "Addressing.h"
 #include "AtomicFile.h"
 #include "BlockMapping.h"
-#include "BtModTemplate.h"
 #include "DifferenceReport.h"
 #include "ModuleBackup.h"
 #include "ModuleComparison.h"
@@ -13,6 +12,7 @@
 #include "ProjectFileReader.h"
 #include "ProjectFileWriter.h"
 #include "SimRunner.h"
+#include "TemplateCache.h"
 #include "support/ModelInvariants.h"
 #include "support/RecordingShell.h"
 #include "support/TempFolder.h"
@@ -116,8 +116,8 @@ class Safeguards : public ::testing::Test {
     }
 
     ModuleOperationContext Context() {
-        return ModuleOperationContext{*model, connection, app,        prompter,
-                                      notify, hooks,      *tplBuffer, SHIPPED_TEMPLATES_DIR,
+        return ModuleOperationContext{*model, connection, app,       prompter,
+                                      notify, hooks,      templates, SHIPPED_TEMPLATES_DIR,
                                       heard};
     }
 
@@ -147,7 +147,7 @@ class Safeguards : public ::testing::Test {
     RecordingPrompter prompter;
     RecordingNotifications notify;
     SafeguardHooks hooks;
-    std::unique_ptr<BtModTemplate> tplBuffer = std::make_unique<BtModTemplate>();
+    TemplateCache templates{TemplateFreshness::EveryLookup};
     std::uint8_t heard[HeardDropConfigBytes] = {};
     TempFolder folder;
 };

@@ -22,7 +22,7 @@ const char* const Ai4Template = "Desc=\"Analog in\"\r\n"
 struct ModCfgFixture : ::testing::Test {
     TempFolder templates;
     std::unique_ptr<RioConfigModel> model = MakeEmptyModel();
-    std::unique_ptr<BtModTemplate> tpl = std::make_unique<BtModTemplate>();
+    TemplateCache cache{TemplateFreshness::EveryLookup};
     RecordingPrompter prompter;
     RecordingNotifications notify;
     const unsigned slot = BtIndex(1, 2, 0);
@@ -56,7 +56,7 @@ struct ModCfgFixture : ::testing::Test {
 
     CModCfgDlg Open() {
         CModCfgDlg dlg;
-        OpenModCfgDlg(dlg, *model, slot, templates.Path(), *tpl, prompter);
+        OpenModCfgDlg(dlg, *model, slot, templates.Path(), cache, prompter);
         return dlg;
     }
 
@@ -80,7 +80,7 @@ TEST_F(ModCfgFixture, AnEmptySlotShowsDiscreteWithEverythingDisabledAndStaysEmpt
     ModCfgEnabling e = ModCfgEnablingFor(dlg);
     EXPECT_FALSE(e.Radios || e.UpdateTimes || e.Lengths || e.CfgLength || e.Configure);
 
-    ASSERT_TRUE(ModCfgAccept(dlg, *tpl, prompter));
+    ASSERT_TRUE(ModCfgAccept(dlg, prompter));
     ApplyModCfgDlg(*model, dlg, notify);
     EXPECT_FALSE(IsBtPresent(*model, slot));
     EXPECT_EQ(notify.Calls, (std::vector<std::string>{"UpdateModuleLabel(20)", "UpdateRootLabel",
@@ -137,8 +137,8 @@ TEST_F(ModCfgFixture, TheModulesTypeIsFoundIgnoringCaseAndItsTemplateLoaded) {
     EXPECT_EQ(dlg.BtwLen, 2);
     EXPECT_EQ(dlg.CfgLen, 3);
     EXPECT_EQ(dlg.Words[5], 0x105); // the module's own words, not the template's
-    EXPECT_EQ(tpl->BtrLen, 6);
-    EXPECT_STREQ(tpl->Desc, "Analog in");
+    EXPECT_EQ(dlg.Template->BtrLen, 6);
+    EXPECT_STREQ(dlg.Template->Desc, "Analog in");
 }
 
 TEST_F(ModCfgFixture, AModuleWithoutItsTemplateShowsDiscreteAndOkRemovesIt) {
@@ -151,7 +151,7 @@ TEST_F(ModCfgFixture, AModuleWithoutItsTemplateShowsDiscreteAndOkRemovesIt) {
     EXPECT_EQ(dlg.TypeIndex, 0);
     EXPECT_EQ(dlg.Rec.BtFlags & BtFlagPresent, 0u);
 
-    ASSERT_TRUE(ModCfgAccept(dlg, *tpl, prompter));
+    ASSERT_TRUE(ModCfgAccept(dlg, prompter));
     ApplyModCfgDlg(*model, dlg, notify);
     EXPECT_FALSE(IsBtPresent(*model, slot));
     EXPECT_EQ(model->Cfg.BtMapTbl[slot].InpBlk, NotMapped);
@@ -159,10 +159,9 @@ TEST_F(ModCfgFixture, AModuleWithoutItsTemplateShowsDiscreteAndOkRemovesIt) {
     EXPECT_EQ(CheckModelInvariants(*model), "");
 }
 
-TEST_F(ModCfgFixture, ATemplateThatFailsToLoadIsReportedAndLeavesTheBufferCleared) {
+TEST_F(ModCfgFixture, ATemplateThatFailsToLoadIsReportedAndLeavesTheTemplateEmpty) {
     templates.Write("BAD.BtModTpl", "BtrLen=99\r\n");
     AddMappedModule("BAD");
-    tpl->BtrLen = 7;
     prompter.Script({MsgAnswer::Ok});
     CModCfgDlg dlg = Open();
     ASSERT_EQ(prompter.Boxes.size(), 1u);
@@ -170,14 +169,24 @@ TEST_F(ModCfgFixture, ATemplateThatFailsToLoadIsReportedAndLeavesTheBufferCleare
     EXPECT_EQ(prompter.Boxes[0].Caption, "Load BT Module Template");
     EXPECT_EQ(prompter.Boxes[0].Icon, MsgIcon::Exclamation);
     EXPECT_EQ(dlg.Types[dlg.TypeIndex], "BAD");
-    EXPECT_EQ(tpl->BtrLen, 0);
+    EXPECT_TRUE(*dlg.Template == BtModTemplate{});
+
+    // Nothing of a template loaded before stays behind.
+    const int bad = dlg.TypeIndex;
+    ModCfgChooseType(dlg, TypeIndexOf(dlg, "AI4"), cache, prompter);
+    ASSERT_EQ(dlg.Template->BtrLen, 6);
+    prompter.Script({MsgAnswer::Ok});
+    ModCfgChooseType(dlg, bad, cache, prompter);
+    EXPECT_EQ(prompter.Boxes.size(), 2u);
+    EXPECT_TRUE(*dlg.Template == BtModTemplate{});
+    EXPECT_EQ(dlg.BtrLen, 0);
 }
 
 TEST_F(ModCfgFixture, ChoosingDiscreteForABtModuleRemovesItAndFreesItsRanges) {
     AddMappedModule("AI4");
     CModCfgDlg dlg = Open();
-    ModCfgChooseType(dlg, 0, *tpl, prompter);
-    ASSERT_TRUE(ModCfgAccept(dlg, *tpl, prompter));
+    ModCfgChooseType(dlg, 0, cache, prompter);
+    ASSERT_TRUE(ModCfgAccept(dlg, prompter));
     ApplyModCfgDlg(*model, dlg, notify);
 
     const BtModRec zero{};
@@ -195,7 +204,7 @@ TEST_F(ModCfgFixture, ChangingOnlyAnUpdateTimeKeepsBothMappings) {
     const MapEntry before = model->Cfg.BtMapTbl[slot];
     CModCfgDlg dlg = Open();
     dlg.BtrTme = "250";
-    ASSERT_TRUE(ModCfgAccept(dlg, *tpl, prompter));
+    ASSERT_TRUE(ModCfgAccept(dlg, prompter));
     ApplyModCfgDlg(*model, dlg, notify);
     EXPECT_EQ(model->Cfg.BtMod[slot].BtrTme, 250);
     EXPECT_EQ(std::memcmp(&model->Cfg.BtMapTbl[slot], &before, sizeof before), 0);
@@ -209,7 +218,7 @@ TEST_F(ModCfgFixture, ChangingBtrLenUnmapsTheInputOnly) {
     CModCfgDlg dlg = Open();
     ASSERT_TRUE(ModCfgEnablingFor(dlg).Lengths);
     dlg.BtrLen = 10;
-    ASSERT_TRUE(ModCfgAccept(dlg, *tpl, prompter));
+    ASSERT_TRUE(ModCfgAccept(dlg, prompter));
     ApplyModCfgDlg(*model, dlg, notify);
     const MapEntry& after = model->Cfg.BtMapTbl[slot];
     EXPECT_EQ(after.InpBlk, NotMapped);
@@ -224,8 +233,8 @@ TEST_F(ModCfgFixture, SwitchingToManualMapsTheWordsInTheWriteAndChangesTheOutput
     AddMappedModule("AI4");
     const MapEntry before = model->Cfg.BtMapTbl[slot];
     CModCfgDlg dlg = Open();
-    ModCfgChooseMode(dlg, RadioManual, *tpl);
-    ASSERT_TRUE(ModCfgAccept(dlg, *tpl, prompter));
+    ModCfgChooseMode(dlg, RadioManual);
+    ASSERT_TRUE(ModCfgAccept(dlg, prompter));
     ApplyModCfgDlg(*model, dlg, notify);
     EXPECT_EQ(model->Cfg.BtMod[slot].Mode, BtModeManual);
     EXPECT_EQ(model->Cfg.BtMod[slot].BtwLen, 5);
@@ -238,8 +247,8 @@ TEST_F(ModCfgFixture, SwitchingToManualMapsTheWordsInTheWriteAndChangesTheOutput
 TEST_F(ModCfgFixture, SelectingATemplateResetsModeWordsAndLengths) {
     AddMappedModule("BT-MODULE");
     CModCfgDlg dlg = Open();
-    ModCfgChooseMode(dlg, RadioManual, *tpl);
-    ModCfgChooseType(dlg, TypeIndexOf(dlg, "AI4"), *tpl, prompter);
+    ModCfgChooseMode(dlg, RadioManual);
+    ModCfgChooseType(dlg, TypeIndexOf(dlg, "AI4"), cache, prompter);
     EXPECT_EQ(dlg.ModeRadio, RadioAuto);
     EXPECT_EQ(dlg.BtrLen, 6);
     EXPECT_EQ(dlg.BtwLen, 2);
@@ -249,7 +258,7 @@ TEST_F(ModCfgFixture, SelectingATemplateResetsModeWordsAndLengths) {
     EXPECT_EQ(dlg.Words[2], 0x33);
     EXPECT_EQ(dlg.Words[3], 0);
 
-    ASSERT_TRUE(ModCfgAccept(dlg, *tpl, prompter));
+    ASSERT_TRUE(ModCfgAccept(dlg, prompter));
     EXPECT_STREQ(dlg.Rec.Type, "AI4");
     EXPECT_EQ(dlg.Rec.BtFlags, BtFlagPresent | BtFlagCfgForce);
     EXPECT_EQ(dlg.Rec.Mode, BtModeAuto);
@@ -269,7 +278,7 @@ TEST_F(ModCfgFixture, ModeRadiosSetTheLengthsFromTheTemplate) {
         {RadioAuto, 6, 2, 3, 0x22}, // Auto brings back the template's words
     };
     for (const Step& s : steps) {
-        ModCfgChooseMode(dlg, s.radio, *tpl);
+        ModCfgChooseMode(dlg, s.radio);
         EXPECT_EQ(dlg.ModeRadio, s.radio);
         EXPECT_EQ(dlg.BtrLen, s.btrLen) << s.radio;
         EXPECT_EQ(dlg.BtwLen, s.btwLen) << s.radio;
@@ -330,13 +339,13 @@ TEST_F(ModCfgFixture, OkRefusesBadTimesAndTwoZeroLengths) {
         dlg.BtwLen = c.btwLen;
         prompter.Boxes.clear();
         prompter.Script({MsgAnswer::Ok});
-        EXPECT_FALSE(ModCfgAccept(dlg, *tpl, prompter));
+        EXPECT_FALSE(ModCfgAccept(dlg, prompter));
         ASSERT_EQ(prompter.Boxes.size(), 1u);
         EXPECT_EQ(prompter.Boxes[0], (RecordedBox{c.message, c.caption, MsgButtons::Ok, c.icon}));
     }
     CModCfgDlg dlg = Open();
     dlg.BtrLen = 0; // one length of 0 is fine
-    EXPECT_TRUE(ModCfgAccept(dlg, *tpl, prompter));
+    EXPECT_TRUE(ModCfgAccept(dlg, prompter));
 }
 
 TEST_F(ModCfgFixture, ConfigureEditsACopyOfTheWordsAndKeepsThemOnOk) {
@@ -344,7 +353,7 @@ TEST_F(ModCfgFixture, ConfigureEditsACopyOfTheWordsAndKeepsThemOnOk) {
     CModCfgDlg dlg = Open();
     for (bool editorOk : {false, true}) {
         unsigned seenIndex = 0;
-        ModCfgConfigure(dlg, *tpl, prompter,
+        ModCfgConfigure(dlg, cache, prompter,
                         [&](const BtModTemplate& t, unsigned btIndex,
                             std::uint16_t(&words)[CfgWordsPerModule]) {
                             EXPECT_EQ(t.CfgLen, 3);
@@ -363,7 +372,7 @@ TEST_F(ModCfgFixture, ConfigureWithAnUnloadableTemplateShowsWhyAndDoesNotEdit) {
     CModCfgDlg dlg = Open();
     templates.Write("AI4.BtModTpl", "Row=64\r\n");
     prompter.Script({MsgAnswer::Ok});
-    ModCfgConfigure(dlg, *tpl, prompter,
+    ModCfgConfigure(dlg, cache, prompter,
                     [](const BtModTemplate&, unsigned, std::uint16_t(&)[CfgWordsPerModule]) {
                         ADD_FAILURE() << "the editor was opened";
                         return true;
@@ -375,7 +384,7 @@ TEST_F(ModCfgFixture, ConfigureWithAnUnloadableTemplateShowsWhyAndDoesNotEdit) {
 
 TEST_F(ModCfgFixture, TheCommandAppliesOnlyAnOk) {
     AddMappedModule("AI4");
-    EditModuleProperties(*model, slot, templates.Path(), *tpl, prompter, notify,
+    EditModuleProperties(*model, slot, templates.Path(), cache, prompter, notify,
                          [](CModCfgDlg& dlg) {
                              // A string, not the bare literal: GCC 12 at -O3 takes a one-character
                              // literal assigned to a string for an overlapping copy (-Wrestrict).
@@ -385,10 +394,10 @@ TEST_F(ModCfgFixture, TheCommandAppliesOnlyAnOk) {
     EXPECT_EQ(model->Cfg.BtMod[slot].BtrTme, 50);
     EXPECT_TRUE(notify.Calls.empty());
 
-    EditModuleProperties(*model, slot, templates.Path(), *tpl, prompter, notify,
+    EditModuleProperties(*model, slot, templates.Path(), cache, prompter, notify,
                          [&](CModCfgDlg& dlg) {
                              dlg.BtrTme = std::string("1");
-                             return ModCfgAccept(dlg, *tpl, prompter);
+                             return ModCfgAccept(dlg, prompter);
                          });
     EXPECT_EQ(model->Cfg.BtMod[slot].BtrTme, 1);
     EXPECT_EQ(notify.ModifiedCount, 1);

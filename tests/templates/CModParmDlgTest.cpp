@@ -53,11 +53,13 @@ struct ModParmFixture : ::testing::Test {
 
     void SetUp() override {
         std::strcpy(tpl->Name, "AI4");
+        tpl->Parms.resize(2);
         tpl->Parms[0] = Parm(ParmKindBinUns, "Filter", 0, 0);
         tpl->Parms[1] = Parm(ParmKindSelect, "Range", 1, 0);
         tpl->Parms[1].Shift = 8;
         tpl->Parms[1].Mask = 0x3;
         tpl->Parms[1].SelCount = 2;
+        tpl->Parms[1].Choices.resize(2);
         std::strcpy(tpl->Parms[1].Choices[0].Text, "0-10V");
         tpl->Parms[1].Choices[0].Value = 1;
         std::strcpy(tpl->Parms[1].Choices[1].Text, "4-20mA");

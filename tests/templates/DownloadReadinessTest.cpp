@@ -38,9 +38,9 @@ TEST(DownloadReadiness, NamesEveryProblemInRackAndSlotOrder) {
     PutModule(*model, BtIndex(02, 5, 1), "Nope", {NotMapped, 0, 0, 30});
     PutModule(*model, BtIndex(012, 7, 1), "Broken", Mapped);
 
-    auto tpl = std::make_unique<BtModTemplate>();
+    TemplateCache templates{TemplateFreshness::EveryLookup};
     const std::string in = " (templates folder '" + folder.Path() + "')";
-    EXPECT_EQ(FindDownloadProblems(*model, folder.Path(), *tpl),
+    EXPECT_EQ(FindDownloadProblems(*model, folder.Path(), templates),
               (std::vector<std::string>{
                   "Rack 01 Output Not Mapped",
                   "Rack 02 Input Not Mapped",
@@ -55,13 +55,13 @@ TEST(DownloadReadiness, AMappedProjectWithItsTemplatesIsReady) {
     TempFolder folder;
     folder.Write("Good.BtModTpl", "BtrLen=4\r\n");
     auto model = MakeEmptyModel();
-    auto tpl = std::make_unique<BtModTemplate>();
-    EXPECT_TRUE(FindDownloadProblems(*model, folder.Path(), *tpl).empty());
+    TemplateCache templates{TemplateFreshness::EveryLookup};
+    EXPECT_TRUE(FindDownloadProblems(*model, folder.Path(), templates).empty());
     NullNotifications notify;
     ASSERT_EQ(AddRack(*model, 076, 0, 0, notify), "");
     model->Cfg.RackMapTbl[076] = {14, 0, 14, 0};
     PutModule(*model, BtIndex(076, 0, 0), "Good", Mapped);
-    EXPECT_TRUE(FindDownloadProblems(*model, folder.Path(), *tpl).empty());
+    EXPECT_TRUE(FindDownloadProblems(*model, folder.Path(), templates).empty());
 }
 
 } // namespace

@@ -24,7 +24,8 @@ BtModParm Parm(std::uint8_t kind, std::uint8_t ofs, std::uint8_t shift, std::uin
 }
 
 void AddChoice(BtModParm& parm, const char* text, std::uint16_t value) {
-    ParmSelect& choice = parm.Choices[parm.SelCount++];
+    ParmSelect& choice = parm.Choices.emplace_back();
+    ++parm.SelCount;
     std::strcpy(choice.Text, text);
     choice.Value = value;
 }
@@ -191,6 +192,7 @@ TEST(ParmCodec, SelectionStoresItsChoiceOrLeavesTheField) {
 
 TEST(ParmCodec, DecodeThenEncodeGivesTheWordsBack) {
     auto tpl = std::make_unique<BtModTemplate>();
+    tpl->Parms.resize(5);
     tpl->Parms[0] = Parm(ParmKindBinSgn, 0, 0, 0x00ff, -128, 127);
     tpl->Parms[1] = Parm(ParmKindBinUns, 0, 8, 0x000f, 0, 15);
     tpl->Parms[2] = SignedBcd(1, 0x0fff, 0, 12);
@@ -209,6 +211,7 @@ TEST(ParmCodec, DecodeThenEncodeGivesTheWordsBack) {
 
 TEST(ParmCodec, EncodingStopsAtTheFirstRefusedParameter) {
     auto tpl = std::make_unique<BtModTemplate>();
+    tpl->Parms.resize(3);
     tpl->Parms[0] = Parm(ParmKindBinUns, 0, 0, 0xff, 0, 100);
     tpl->Parms[1] = Parm(ParmKindBinSgn, 1, 0, 0xff, -10, 10);
     std::strcpy(tpl->Parms[1].Desc, "Offset");

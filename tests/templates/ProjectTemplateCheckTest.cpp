@@ -1,12 +1,13 @@
 // The template check after a project was read: each present module's
-// template is loaded, failures are asked Abort/Retry/Ignore in BtIndex order.
+// template is looked up, failures are asked Abort/Retry/Ignore in BtIndex
+// order. The cache is the command line's, which reads a file once a run:
+// only Retry reads it again.
 
 #include "ProjectTemplateCheck.h"
 #include "Addressing.h"
-#include "support/TempFolder.h"
-#include "TemplateLoader.h"
 #include "support/ModelInvariants.h"
 #include "support/RecordingShell.h"
+#include "support/TempFolder.h"
 
 #include <cstring>
 #include <functional>
@@ -30,7 +31,7 @@ class ProjectTemplateCheck : public testing::Test {
   protected:
     TempFolder Folder;
     std::unique_ptr<RioConfigModel> Model = MakeEmptyModel();
-    std::unique_ptr<BtModTemplate> Tpl = std::make_unique<BtModTemplate>();
+    TemplateCache Templates{TemplateFreshness::OncePerRun};
     RecordingPrompter Prompter;
 };
 
@@ -40,10 +41,11 @@ TEST_F(ProjectTemplateCheck, LoadsEveryPresentModuleWithoutAsking) {
     PutModule(*Model, BtIndex(62, 7, 1), "Good");
     // A Type without the present flag is no module and is not looked at.
     std::strcpy(Model->Cfg.BtMod[5].Type, "Missing");
-    EXPECT_EQ(CheckProjectTemplates(*Model, Folder.Path(), *Tpl, Prompter),
+    EXPECT_EQ(CheckProjectTemplates(*Model, Folder.Path(), Templates, Prompter),
               TemplateCheckResult::Completed);
     EXPECT_TRUE(Prompter.Boxes.empty());
-    EXPECT_EQ(Tpl->BtrLen, 4);
+    EXPECT_EQ(Templates.Size(), 1u);
+    EXPECT_EQ(Templates.Find(Folder.Path(), "Good").Template->BtrLen, 4);
 }
 
 TEST_F(ProjectTemplateCheck, IgnoreGoesOnWithTheNextModuleInBtIndexOrder) {
@@ -52,7 +54,7 @@ TEST_F(ProjectTemplateCheck, IgnoreGoesOnWithTheNextModuleInBtIndexOrder) {
     PutModule(*Model, BtIndex(0, 1, 0), "First");
     PutModule(*Model, BtIndex(1, 0, 0), "Good");
     Prompter.Script({MsgAnswer::Ignore, MsgAnswer::Ignore});
-    EXPECT_EQ(CheckProjectTemplates(*Model, Folder.Path(), *Tpl, Prompter),
+    EXPECT_EQ(CheckProjectTemplates(*Model, Folder.Path(), Templates, Prompter),
               TemplateCheckResult::Completed);
     ASSERT_EQ(Prompter.Boxes.size(), 2u);
     EXPECT_EQ(Prompter.Boxes[0], FailureBox("First.BtModTpl"));
@@ -63,7 +65,7 @@ TEST_F(ProjectTemplateCheck, AbortEndsTheCheckAtOnce) {
     PutModule(*Model, 0, "First");
     PutModule(*Model, 1, "Second");
     Prompter.Script({MsgAnswer::Abort});
-    EXPECT_EQ(CheckProjectTemplates(*Model, Folder.Path(), *Tpl, Prompter),
+    EXPECT_EQ(CheckProjectTemplates(*Model, Folder.Path(), Templates, Prompter),
               TemplateCheckResult::Aborted);
     ASSERT_EQ(Prompter.Boxes.size(), 1u);
     EXPECT_EQ(Prompter.Boxes[0], FailureBox("First.BtModTpl"));
@@ -73,7 +75,7 @@ TEST_F(ProjectTemplateCheck, ParseErrorsAreAskedWithTheirLine) {
     Folder.Write("Bad.BtModTpl", "BtrLen=4\nShift=16\n");
     PutModule(*Model, 7, "Bad");
     Prompter.Script({MsgAnswer::Ignore});
-    EXPECT_EQ(CheckProjectTemplates(*Model, Folder.Path(), *Tpl, Prompter),
+    EXPECT_EQ(CheckProjectTemplates(*Model, Folder.Path(), Templates, Prompter),
               TemplateCheckResult::Completed);
     ASSERT_EQ(Prompter.Boxes.size(), 1u);
     EXPECT_EQ(Prompter.Boxes[0].Text, "Error: Shift Invalid '16' (0-15) - Line 2\r\n");
@@ -98,10 +100,10 @@ TEST_F(ProjectTemplateCheck, RetryLoadsTheSameTemplateAgain) {
         Folder.Write("Late.BtModTpl", "BtwLen=6\n");
         return MsgAnswer::Retry;
     };
-    EXPECT_EQ(CheckProjectTemplates(*Model, Folder.Path(), *Tpl, prompter),
+    EXPECT_EQ(CheckProjectTemplates(*Model, Folder.Path(), Templates, prompter),
               TemplateCheckResult::Completed);
     EXPECT_EQ(prompter.Asked, 1);
-    EXPECT_EQ(Tpl->BtwLen, 6);
+    EXPECT_EQ(Templates.Find(Folder.Path(), "Late").Template->BtwLen, 6);
 }
 
 TEST_F(ProjectTemplateCheck, TypeFillingTheWholeFieldIsReadWithinIt) {
@@ -109,7 +111,7 @@ TEST_F(ProjectTemplateCheck, TypeFillingTheWholeFieldIsReadWithinIt) {
     PutModule(*Model, 0, "0123456789abcdef"); // 16 characters, no NUL in the field
     EXPECT_EQ(ModuleTypeName(*Model, 0), "0123456789abcdef");
     Prompter.Script({MsgAnswer::Ignore});
-    EXPECT_EQ(CheckProjectTemplates(*Model, Folder.Path(), *Tpl, Prompter),
+    EXPECT_EQ(CheckProjectTemplates(*Model, Folder.Path(), Templates, Prompter),
               TemplateCheckResult::Completed);
     ASSERT_EQ(Prompter.Boxes.size(), 1u);
     EXPECT_EQ(Prompter.Boxes[0], FailureBox("0123456789abcdef.BtModTpl"));

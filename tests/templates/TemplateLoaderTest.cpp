@@ -19,14 +19,9 @@ std::unique_ptr<BtModTemplate> NewTemplate() {
     return std::make_unique<BtModTemplate>();
 }
 
+// Nothing in it: every text and number zero, no parameters.
 bool IsAllZero(const BtModTemplate& tpl) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&tpl);
-    for (std::size_t i = 0; i < sizeof(tpl); ++i) {
-        if (bytes[i] != 0) {
-            return false;
-        }
-    }
-    return true;
+    return tpl == BtModTemplate{};
 }
 
 std::string LoadText(const TempFolder& folder, const std::string& text, BtModTemplate& tpl) {
@@ -359,7 +354,7 @@ TEST(TemplateLoader, ReloadingLeavesNothingOfTheEarlierTemplate) {
     ASSERT_EQ(LoadBtModTemplate(folder.Path(), "Small", *reused), "");
     auto fresh = NewTemplate();
     ASSERT_EQ(LoadBtModTemplate(folder.Path(), "Small", *fresh), "");
-    EXPECT_EQ(std::memcmp(reused.get(), fresh.get(), sizeof(BtModTemplate)), 0);
+    EXPECT_TRUE(*reused == *fresh);
 }
 
 TEST(TemplateLoader, OpenFailureKeepsOnlyTheName) {

@@ -578,7 +578,7 @@ void BlockMapTest::printedReportKeepsRowsWholeWithTheHeaderOnEveryPage() {
     QVERIFY2(C().Prompter.Boxes.empty(), C().Prompter.Fault().c_str());
     const std::vector<ReportRow> rows =
         IoReportRows(BuildIoReport(M(), AliasNaming{"RIO_", "NoName"}, C().App().TemplatesDir(),
-                                   C().App().TemplateBuffer(), C().Prompter));
+                                   C().App().Templates(), C().Prompter));
     QVERIFY(rows.size() > 300);
     const QString summary("Baud: 115k. Required Connections: 0 1. Racks: 4, BT modules: 30.");
 

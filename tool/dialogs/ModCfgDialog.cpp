@@ -38,10 +38,10 @@ void SetText(QLineEdit* edit, const std::string& text) {
 }
 } // namespace
 
-ModCfgDialog::ModCfgDialog(const CModCfgDlg& values, BtModTemplate& tpl, Prompter& prompter,
+ModCfgDialog::ModCfgDialog(const CModCfgDlg& values, TemplateCache& templates, Prompter& prompter,
                            ParmEditorRunner runEditor, QWidget* parent)
-    : QDialog(parent), values_(values), working_(values), tpl_(tpl), prompter_(prompter),
-      runEditor_(std::move(runEditor)), type_(new QComboBox),
+    : QDialog(parent), values_(values), working_(values), templates_(templates),
+      prompter_(prompter), runEditor_(std::move(runEditor)), type_(new QComboBox),
       configure_(new QPushButton("&Configure")), modes_(new QButtonGroup(this)),
       btrTme_(MakeTimeEdit("BtrTme")), btwTme_(MakeTimeEdit("BtwTme")),
       btrLen_(MakeLengthList("BtrLen")), btwLen_(MakeLengthList("BtwLen")),
@@ -85,15 +85,15 @@ ModCfgDialog::ModCfgDialog(const CModCfgDlg& values, BtModTemplate& tpl, Prompte
 
     connect(type_, &QComboBox::activated, this, [this](int index) {
         ReadEdits();
-        ModCfgChooseType(working_, index, tpl_, prompter_);
+        ModCfgChooseType(working_, index, templates_, prompter_);
         Show();
     });
     connect(modes_, &QButtonGroup::idClicked, this, [this](int radio) {
-        ModCfgChooseMode(working_, radio, tpl_);
+        ModCfgChooseMode(working_, radio);
         Show();
     });
     connect(configure_, &QPushButton::clicked, this, [this] {
-        ModCfgConfigure(working_, tpl_, prompter_, runEditor_);
+        ModCfgConfigure(working_, templates_, prompter_, runEditor_);
         Show();
     });
     connect(btrLen_, &QComboBox::activated, this, [this](int index) { working_.BtrLen = index; });
@@ -144,15 +144,16 @@ void ModCfgDialog::Show() {
 void ModCfgDialog::accept() {
     ReadEdits();
     CModCfgDlg chosen = working_;
-    if (!ModCfgAccept(chosen, tpl_, prompter_)) {
+    if (!ModCfgAccept(chosen, prompter_)) {
         return;
     }
     values_ = chosen;
     QDialog::accept();
 }
 
-bool RunModCfgDialog(QWidget* parent, CModCfgDlg& values, BtModTemplate& tpl, Prompter& prompter) {
-    ModCfgDialog dialog(values, tpl, prompter, nullptr, parent);
+bool RunModCfgDialog(QWidget* parent, CModCfgDlg& values, TemplateCache& templates,
+                     Prompter& prompter) {
+    ModCfgDialog dialog(values, templates, prompter, nullptr, parent);
     dialog.SetEditorRunner(MakeParmEditorRunner(&dialog, prompter));
     if (dialog.exec() != QDialog::Accepted) {
         return false;
@@ -161,8 +162,9 @@ bool RunModCfgDialog(QWidget* parent, CModCfgDlg& values, BtModTemplate& tpl, Pr
     return true;
 }
 
-ModCfgDialogRunner MakeModCfgDialogRunner(QWidget* parent, BtModTemplate& tpl, Prompter& prompter) {
-    return [parent, &tpl, &prompter](CModCfgDlg& values) {
-        return RunModCfgDialog(parent, values, tpl, prompter);
+ModCfgDialogRunner MakeModCfgDialogRunner(QWidget* parent, TemplateCache& templates,
+                                          Prompter& prompter) {
+    return [parent, &templates, &prompter](CModCfgDlg& values) {
+        return RunModCfgDialog(parent, values, templates, prompter);
     };
 }

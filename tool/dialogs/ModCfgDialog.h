@@ -16,9 +16,9 @@ class QPushButton;
 class ModCfgDialog : public QDialog {
     Q_OBJECT
   public:
-    // tpl is the one template buffer: it holds the chosen type's template
-    // while the dialog is open. runEditor runs the parameter editor.
-    ModCfgDialog(const CModCfgDlg& values, BtModTemplate& tpl, Prompter& prompter,
+    // templates gives the chosen type's template; runEditor runs the
+    // parameter editor.
+    ModCfgDialog(const CModCfgDlg& values, TemplateCache& templates, Prompter& prompter,
                  ParmEditorRunner runEditor, QWidget* parent = nullptr);
     const CModCfgDlg& Values() const { return values_; }
     void SetEditorRunner(ParmEditorRunner runEditor) { runEditor_ = std::move(runEditor); }
@@ -31,7 +31,7 @@ class ModCfgDialog : public QDialog {
 
     CModCfgDlg values_;  // what OK hands back
     CModCfgDlg working_; // what the controls show
-    BtModTemplate& tpl_;
+    TemplateCache& templates_;
     Prompter& prompter_;
     ParmEditorRunner runEditor_;
     QComboBox* type_;
@@ -45,6 +45,8 @@ class ModCfgDialog : public QDialog {
 };
 
 // Shows the opened dialog modally; on OK the values are the accepted ones.
-bool RunModCfgDialog(QWidget* parent, CModCfgDlg& values, BtModTemplate& tpl, Prompter& prompter);
+bool RunModCfgDialog(QWidget* parent, CModCfgDlg& values, TemplateCache& templates,
+                     Prompter& prompter);
 // For EditModuleProperties.
-ModCfgDialogRunner MakeModCfgDialogRunner(QWidget* parent, BtModTemplate& tpl, Prompter& prompter);
+ModCfgDialogRunner MakeModCfgDialogRunner(QWidget* parent, TemplateCache& templates,
+                                          Prompter& prompter);

@@ -25,7 +25,7 @@
 #include "ProjectTemplateCheck.h"
 #include "TelvaAbRioCfgDialog.h"
 #include "TelvaIpDialog.h"
-#include "TemplateLoader.h"
+#include "TemplateCache.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -166,7 +166,7 @@ void TakeBlockMap(Camera& camera, CMainFrame& frame) {
 void TakeDialogs(Camera& camera, CMyCorvaneApp& corvane, Prompter& prompter) {
     CMainFrame& frame = *corvane.Frame();
     RioConfigModel& model = corvane.Doc()->Model();
-    BtModTemplate& tpl = corvane.TemplateBuffer();
+    TemplateCache& templates = corvane.Templates();
 
     AddRackDialog addRack(CAddRackDlg{4, 0, 1, true}, prompter, &frame);
     camera.Take(addRack, "dialog-add-rack");
@@ -194,14 +194,17 @@ void TakeDialogs(Camera& camera, CMyCorvaneApp& corvane, Prompter& prompter) {
 
     const unsigned btIndex = FirstBtModule(model);
     CModCfgDlg modCfg;
-    OpenModCfgDlg(modCfg, model, btIndex, corvane.TemplatesDir(), tpl, prompter);
-    ModCfgDialog properties(modCfg, tpl, prompter, MakeParmEditorRunner(&frame, prompter), &frame);
+    OpenModCfgDlg(modCfg, model, btIndex, corvane.TemplatesDir(), templates, prompter);
+    ModCfgDialog properties(modCfg, templates, prompter, MakeParmEditorRunner(&frame, prompter),
+                            &frame);
     camera.Take(properties, "dialog-module-properties");
 
-    if (LoadBtModTemplate(corvane.TemplatesDir(), ModuleTypeName(model, btIndex), tpl).empty()) {
+    const TemplateLookup found =
+        templates.Find(corvane.TemplatesDir(), ModuleTypeName(model, btIndex));
+    if (found.Template) {
         CModParmDlg parms;
-        OpenModParmDlg(parms, tpl, btIndex, model.CfgDataTbl[btIndex]);
-        ModParmDialog editor(tpl, parms, prompter, &frame);
+        OpenModParmDlg(parms, *found.Template, btIndex, model.CfgDataTbl[btIndex]);
+        ModParmDialog editor(*found.Template, parms, prompter, &frame);
         camera.Take(editor, "dialog-module-parameters");
     }
 
@@ -219,7 +222,7 @@ void TakeDialogs(Camera& camera, CMyCorvaneApp& corvane, Prompter& prompter) {
     moduleSide->Cfg.RackMapTbl[1].InpOfs += 100;
     moduleSide->CfgDataTbl[btIndex][0] ^= 0x0101;
     DifferencesView view{"Compare with Module", "", {}, ModuleWords, "Module"};
-    view.List = CompareModels(model, *moduleSide, corvane.TemplatesDir(), tpl);
+    view.List = CompareModels(model, *moduleSide, corvane.TemplatesDir(), templates);
     view.Summary = std::to_string(view.List.size()) +
                    " differences between the project and the configuration in the module at "
                    "192.168.10.20:";

@@ -1,6 +1,0 @@
-// fmemopen.
-#include "MemoryFile.h"
-
-std::FILE* OpenBytesAsFile(std::string& bytes) {
-    return ::fmemopen(bytes.data(), bytes.size(), "rb");
-}
