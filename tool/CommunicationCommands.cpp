@@ -98,13 +98,13 @@ void CommunicationCommands::AskModule(const ModuleQuestion& question) {
     DifferencesView view{question.Title, "", {}, ModuleWords, question.Side};
     std::string note; // a project without a name counts as named as the module's
     // The worker fills the answer, the list and the note; they are read once it has ended.
-    const bool asked = operations_.Run(
-        question.Title, ProjectTakes::Nothing,
-        [&question, &answer, &view, &note](ModuleOperationContext& context) {
-            const bool answered = question.Ask(context, *answer, view.List);
-            note = answered ? UnnamedProjectNote(context.Model, *answer) : "";
-            return answered;
-        });
+    const bool asked =
+        operations_.Run(question.Title, ProjectTakes::Nothing,
+                        [&question, &answer, &view, &note](ModuleOperationContext& context) {
+                            const bool answered = question.Ask(context, *answer, view.List);
+                            note = answered ? UnnamedProjectNote(context.Model, *answer) : "";
+                            return answered;
+                        });
     if (!asked) {
         return;
     }
