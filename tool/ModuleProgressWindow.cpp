@@ -53,6 +53,11 @@ void ModuleProgressWindow::SetPoll(unsigned poll) {
 void ModuleProgressWindow::SetCancelAllowed(bool allowed) {
     allowed_ = allowed;
     cancel_->setEnabled(allowed_ && !cancelling_);
+    // Turned off, the button lost the focus; it takes it back, so that the
+    // keys press Cancel again.
+    if (cancel_->isEnabled()) {
+        cancel_->setFocus();
+    }
 }
 
 void ModuleProgressWindow::SetCancelling() {
