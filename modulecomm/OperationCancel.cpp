@@ -35,7 +35,7 @@ bool OperationCancel::Hold() {
     unsigned state = state_.load();
     for (;;) {
         const bool asked = (state & Asked) != 0;
-        if (state_.compare_exchange_weak(state, state | (asked ? Taken : Holding))) {
+        if (state_.compare_exchange_weak(state, state | (asked ? Taken : Holding | HeldOnce))) {
             return !asked;
         }
     }
@@ -56,4 +56,8 @@ void OperationCancel::Release() {
 
 bool OperationCancel::Held() const {
     return (state_.load() & Holding) != 0;
+}
+
+bool OperationCancel::WasHeld() const {
+    return (state_.load() & HeldOnce) != 0;
 }

@@ -116,10 +116,13 @@ void ModuleOperationRunner::WaitForWorker() {
 // What the operation found becomes part of the project here, on the
 // window's thread. The identity check's findings are taken whatever the
 // outcome; a cancelled operation leaves the project as it was, but for the
-// name the check gives an unnamed project.
+// name the check gives an unnamed project. An auto-configure cancelled once
+// End Rio Edits has answered (during its verify) has put the scanned project
+// into the module: the project is that one then, so that the two agree.
 void ModuleOperationRunner::ApplyResult(const OperationJob& job, ProjectTakes takes) {
-    const bool takesProject =
-        takes != ProjectTakes::Nothing && (!cancelled_ || takes == ProjectTakes::ModuleName);
+    const bool scannedProjectSent = takes == ProjectTakes::NewDocument && cancel_->WasHeld();
+    const bool takesProject = takes != ProjectTakes::Nothing &&
+                              (!cancelled_ || takes == ProjectTakes::ModuleName || scannedProjectSent);
     if (takesProject && takes == ProjectTakes::NewDocument) {
         doc_.BeginNewDocument();
     }

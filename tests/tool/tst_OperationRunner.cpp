@@ -95,6 +95,21 @@ bool Sent(const std::vector<std::string>& lines, const char* code) {
     return Count(lines, code) > 0;
 }
 
+// Index of the first line after End Rio Edits; lines.size() when none.
+std::size_t AfterEndRioEdits(const std::vector<std::string>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("0x0125", 0) == 0) {
+            return i + 1;
+        }
+    }
+    return lines.size();
+}
+
+std::size_t ReadsAfterEndRioEdits(const std::vector<std::string>& lines) {
+    const std::vector<std::string> after(lines.begin() + AfterEndRioEdits(lines), lines.end());
+    return Count(after, "0x0126");
+}
+
 // A port whose connects are never answered: it listens with no room for a
 // waiting connection, and one connection fills that room, so the system
 // drops every further connect request and a connect waits out its budget.
@@ -166,6 +181,7 @@ class OperationRunnerTest : public QObject {
     void cancelStopsAtTheNextRequestAndChangesNothing_data();
     void cancelStopsAtTheNextRequestAndChangesNothing();
     void cancelWaitsForEndRioEditsDuringADownload();
+    void anAutoConfigureCancelledDuringItsVerifyKeepsTheScannedProject();
     void aCancelledCheckTakesTheIdentityAsAFailedOne();
     void aCloseDuringAnOperationAsks_data();
     void aCloseDuringAnOperationAsks();
@@ -521,6 +537,33 @@ void OperationRunnerTest::cancelWaitsForEndRioEditsDuringADownload() {
     QCOMPARE(C().Prompter.Boxes.size(), 1u);
     QCOMPARE(C().Prompter.Boxes[0].Text, std::string("The operation was cancelled."));
     QCOMPARE(C().Prompter.Boxes[0].Caption, std::string("Download Configuration"));
+}
+
+// Cancelled during its verify, an auto-configure has put the scanned project
+// into the module already: that project becomes the project, one step from
+// the one before, so the project and the module agree (127.0.28.42).
+void OperationRunnerTest::anAutoConfigureCancelledDuringItsVerifyKeepsTheScannedProject() {
+    SimRunner sim(TestAddressText(42), Scanner({"delay@0x0126=100"}));
+    sim.Module().NetworkRackTbl[SegIndex(2, 0)] = SegPresent | 3;
+    sim.Module().NetworkBaud = 1;
+    OpenExample();
+    C().App().Settings.VerifyAfterDownload = true;
+    C().App().Module.TelvaIp = TestAddress(42);
+    When([&] { return ProgressShown() && ReadsAfterEndRioEdits(sim.Lines()) >= 2; },
+         [&] { ClickCancel(); });
+    C().Prompter.Script({MsgAnswer::Ok});
+    F().OnCommand(Cmd::AutoConfigure);
+
+    QVERIFY(Runner().Cancelled());
+    QCOMPARE(C().Prompter.Boxes.size(), 1u);
+    QCOMPARE(C().Prompter.Boxes[0].Caption, std::string("AutoConfigure"));
+    QCOMPARE(std::memcmp(sim.Module().Image.data(), &M().Cfg, sizeof(RioCfg)), 0);
+    QCOMPARE(F().View()->RootItem()->childCount(), 1);
+    QCOMPARE(C().Caption(), QString("Line3 - Untitled * - Corvane"));
+    QCOMPARE(F().Action(Cmd::EditUndo)->text(), QString("&Undo \"AutoConfigure\""));
+    F().OnCommand(Cmd::EditUndo);
+    QCOMPARE(F().View()->RootItem()->childCount(), 4);
+    QCOMPARE(C().Doc().PathName(), QString(ExampleProject));
 }
 
 // A check cancelled during its connect ends as a failed check: no module
