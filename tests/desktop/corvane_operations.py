@@ -453,5 +453,37 @@ class RepaintDuringConnect(OperationCase):
         return [row[left:right] for row in rows[top:bottom]]
 
 
+class NoCommandWhileBusy(OperationCase):
+    """While the module works, the keys of other commands do nothing: the
+    main window, given the focus back, neither opens a file dialog, nor
+    starts an upload from the menu, nor opens the tree's popup."""
+
+    def test_keys_of_other_commands_are_kept_from_the_window(self):
+        silent = SilentPort("127.0.28.161")
+        try:
+            corvane = self.corvane("127.0.28.161")
+            self.desktop.key(*DOWNLOAD)
+            progress = self.progress(corvane, "Download Configuration")
+            self.desktop.xdotool("windowactivate", corvane.window)
+            self.desktop.wait_focus(corvane.window, "the main window to take the focus back")
+            self.desktop.key("ctrl+o", *UPLOAD, "shift+F10")
+            self.assertTrue(self.desktop.shown(progress))
+            corvane.answer_box("TELVA-IP Check")
+            # Had any key been taken, its dialog, menu or upload would come
+            # before the dialog the menu opens now.
+            dialog = corvane.open_dialog(("alt+m", "Return"), "TelvaAbRioScan - TELVA IP Address")
+            self.only_windows(corvane, [corvane.window, dialog])
+            self.desktop.key("Escape")
+            self.desktop.wait_gone(dialog, "the dialog to close")
+            self.only_main_window(corvane)
+            corvane.exit()
+        finally:
+            silent.close()
+
+    def only_windows(self, corvane, windows):
+        self.assertEqual(sorted(corvane.windows("")), sorted(windows),
+                         self.desktop.describe_windows())
+
+
 if __name__ == "__main__":
     raise DesktopError("run through run.py")
