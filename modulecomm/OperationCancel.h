@@ -35,10 +35,10 @@ class OperationCancel {
     bool WasHeld() const;
 
   private:
-    static constexpr unsigned Asked = 1;    // a stop is due at the next boundary
-    static constexpr unsigned Holding = 2;  // no stop is taken now
-    static constexpr unsigned Deferred = 4; // a stop asked during a hold, due at its end
-    static constexpr unsigned Taken = 8;    // the operation stopped at a boundary
+    static constexpr unsigned Asked = 1;     // a stop is due at the next boundary
+    static constexpr unsigned Holding = 2;   // no stop is taken now
+    static constexpr unsigned Deferred = 4;  // a stop asked during a hold, due at its end
+    static constexpr unsigned Taken = 8;     // the operation stopped at a boundary
     static constexpr unsigned HeldOnce = 16; // a hold was taken
 
     std::atomic<unsigned> state_{0};

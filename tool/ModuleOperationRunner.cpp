@@ -121,8 +121,9 @@ void ModuleOperationRunner::WaitForWorker() {
 // into the module: the project is that one then, so that the two agree.
 void ModuleOperationRunner::ApplyResult(const OperationJob& job, ProjectTakes takes) {
     const bool scannedProjectSent = takes == ProjectTakes::NewDocument && cancel_->WasHeld();
-    const bool takesProject = takes != ProjectTakes::Nothing &&
-                              (!cancelled_ || takes == ProjectTakes::ModuleName || scannedProjectSent);
+    const bool takesProject =
+        takes != ProjectTakes::Nothing &&
+        (!cancelled_ || takes == ProjectTakes::ModuleName || scannedProjectSent);
     if (takesProject && takes == ProjectTakes::NewDocument) {
         doc_.BeginNewDocument();
     }

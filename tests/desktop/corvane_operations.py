@@ -382,6 +382,17 @@ class CancelDownload(CancelCase):
 
 
 class CancelUpload(CancelCase):
+    def test_cancel_at_the_identity_check(self):
+        sim = self.sim("127.0.28.132", "--fault", "delay@0x0101=1500")
+        corvane = self.corvane("127.0.28.132")
+        _, commands = self.cancel_at(corvane, sim, "Upload Configuration", UPLOAD,
+                                     lambda seen: seen == ["ReadModuleInfo"],
+                                     "the module info's request")
+        self.assertEqual(commands, ["ReadModuleInfo"])
+        self.assertNotIn(" * - ", corvane.title())
+        self.download_succeeds(corvane, sim)
+        corvane.exit()
+
     def test_cancel_during_the_read_leaves_the_project(self):
         sim = self.sim("127.0.28.131", "--fault", "delay@0x0126=150")
         corvane = self.corvane("127.0.28.131")
@@ -398,6 +409,22 @@ class CancelUpload(CancelCase):
 
 
 class CancelScan(CancelCase):
+    def test_cancel_at_the_identity_check_and_at_the_scan_start(self):
+        cases = [
+            ("127.0.28.142", "delay@0x0101=1500", ["ReadModuleInfo"]),
+            ("127.0.28.143", "delay@0x0121=1500", ["ReadModuleInfo", "StartAutoScan"]),
+        ]
+        for address, delay, stopped_after in cases:
+            with self.subTest(delay=delay):
+                sim = self.sim(address, "--fault", delay)
+                corvane = self.corvane(address)
+                _, commands = self.cancel_at(corvane, sim, "Scan and Compare", SCAN,
+                                             lambda seen: seen == stopped_after,
+                                             "the request slowed by " + delay)
+                self.assertEqual(commands, stopped_after)
+                self.download_succeeds(corvane, sim)
+                corvane.exit()
+
     def test_cancel_while_the_scan_polls(self):
         sim = self.sim("127.0.28.141", "--scan-polls", "200")
         corvane = self.corvane("127.0.28.141")
