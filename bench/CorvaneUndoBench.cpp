@@ -76,7 +76,7 @@ struct Fixture {
             view.RebuildTree();
         }
         QApplication::processEvents();
-        history.Record(kind, *model, UndoPoint{view.ViewState(), true}, true);
+        history.Record(kind, *model, UndoPoint{view.ViewState(), true, ""}, true);
     }
 
     // What the main frame does with the point the history gives back.

@@ -200,9 +200,8 @@ void UndoHistory::Begin(const UndoPoint& before) {
     before_ = before;
 }
 
-bool UndoHistory::Record(const std::string& label, const RioConfigModel& model,
-                         const UndoPoint& after, bool marksModified) {
-    Step step;
+bool UndoHistory::MakeStep(const std::string& label, const RioConfigModel& model,
+                           const UndoPoint& after, bool marksModified, Step& step) {
     const bool changed = EncodeDelta(*current_, model, step.Delta, step.Dense);
     const bool telva2Changed = before_.Telva2 != after.Telva2;
     step.Label = label;
@@ -210,9 +209,10 @@ bool UndoHistory::Record(const std::string& label, const RioConfigModel& model,
     step.Before = before_;
     step.After = after;
     before_ = after;
-    if (!changed && !telva2Changed) {
-        return false;
-    }
+    return changed || telva2Changed;
+}
+
+void UndoHistory::AddStep(const RioConfigModel& model, Step step) {
     // A new step after undo: what was undone cannot come back, nor can a
     // saved state among it.
     while (steps_.size() > position_) {
@@ -227,6 +227,34 @@ bool UndoHistory::Record(const std::string& label, const RioConfigModel& model,
     steps_.push_back(std::move(step));
     ++position_;
     DropOldestSteps();
+}
+
+bool UndoHistory::Record(const std::string& label, const RioConfigModel& model,
+                         const UndoPoint& after, bool marksModified) {
+    Step step;
+    if (!MakeStep(label, model, after, marksModified, step)) {
+        return false;
+    }
+    AddStep(model, std::move(step));
+    return true;
+}
+
+bool UndoHistory::RecordNewDocument(const std::string& label, const RioConfigModel& model,
+                                    const UndoPoint& after, bool savedAfter) {
+    Step step;
+    const bool changed = MakeStep(label, model, after, true, step);
+    if (!changed && step.Before.Document == after.Document) {
+        // The same project under the same name: it only counts as saved or not.
+        if (savedAfter) {
+            MarkSaved();
+        }
+        return false;
+    }
+    step.NewDocument = true;
+    AddStep(model, std::move(step));
+    // The new document's saved position, and the old one's kept with the step.
+    steps_.back().SavedBefore = savedPosition_;
+    savedPosition_ = savedAfter ? position_ : NoSavedPosition;
     return true;
 }
 
@@ -242,12 +270,17 @@ bool UndoHistory::Undo(RioConfigModel& model, UndoPoint& point) {
     if (!CanUndo()) {
         return false;
     }
-    const Step& step = steps_[position_ - 1];
+    Step& step = steps_[position_ - 1];
     ApplyStep(step, model);
     --position_;
     point.Tree = step.Before.Tree;
     if (step.Before.Telva2 != step.After.Telva2) {
         point.Telva2 = step.Before.Telva2;
+    }
+    if (step.NewDocument) {
+        point.Document = step.Before.Document;
+        step.SavedAfter = savedPosition_;
+        savedPosition_ = step.SavedBefore;
     }
     before_ = point;
     return true;
@@ -257,12 +290,17 @@ bool UndoHistory::Redo(RioConfigModel& model, UndoPoint& point) {
     if (!CanRedo()) {
         return false;
     }
-    const Step& step = steps_[position_];
+    Step& step = steps_[position_];
     ApplyStep(step, model);
     ++position_;
     point.Tree = step.After.Tree;
     if (step.Before.Telva2 != step.After.Telva2) {
         point.Telva2 = step.After.Telva2;
+    }
+    if (step.NewDocument) {
+        point.Document = step.After.Document;
+        step.SavedBefore = savedPosition_;
+        savedPosition_ = step.SavedAfter;
     }
     before_ = point;
     return true;
@@ -291,7 +329,8 @@ std::size_t UndoHistory::MemoryBytes() const {
 }
 
 std::size_t UndoHistory::StepBytes(const Step& step) {
-    return sizeof step + step.Delta.capacity() + step.Label.capacity();
+    return sizeof step + step.Delta.capacity() + step.Label.capacity() +
+           step.Before.Document.capacity() + step.After.Document.capacity();
 }
 
 // The step's changes toggled on the current copy, which then becomes the
@@ -303,12 +342,19 @@ void UndoHistory::ApplyStep(const Step& step, RioConfigModel& model) {
 }
 
 void UndoHistory::DropOldestSteps() {
+    const auto shifted = [](std::size_t position) {
+        return position == NoSavedPosition || position == 0 ? NoSavedPosition : position - 1;
+    };
     while (MemoryBytes() > budget_ && steps_.size() > 1) {
         stepBytes_ -= StepBytes(steps_.front());
         steps_.pop_front();
         --position_;
-        if (savedPosition_ != NoSavedPosition) {
-            savedPosition_ = savedPosition_ == 0 ? NoSavedPosition : savedPosition_ - 1;
+        savedPosition_ = shifted(savedPosition_);
+        for (Step& step : steps_) {
+            if (step.NewDocument) {
+                step.SavedBefore = shifted(step.SavedBefore);
+                step.SavedAfter = shifted(step.SavedAfter);
+            }
         }
     }
 }

@@ -24,11 +24,13 @@
 #include <vector>
 
 // What a step brings back besides the project: the tree as it was shown,
-// and the TELVA2 choice, which the scanner properties edit beside the
-// project although it belongs to the application.
+// the TELVA2 choice, which the scanner properties edit beside the project
+// although it belongs to the application, and the file the project belongs
+// to, which only a step that starts a new document changes.
 struct UndoPoint {
     TreeViewState Tree;
     bool Telva2 = true;
+    std::string Document; // the project file's path; "" for a new, untitled project
 
     bool operator==(const UndoPoint&) const = default;
 };
@@ -55,6 +57,12 @@ class UndoHistory {
     // module do not). Steps that were undone are dropped. False: no change.
     bool Record(const std::string& label, const RioConfigModel& model, const UndoPoint& after,
                 bool marksModified);
+    // After an operation that made the project a new document (after's
+    // Document, saved when savedAfter): undoing the step brings back the
+    // project before it, its file and its own saved state. No step when
+    // neither the project, the file nor TELVA2 changed.
+    bool RecordNewDocument(const std::string& label, const RioConfigModel& model,
+                           const UndoPoint& after, bool savedAfter);
 
     bool CanUndo() const { return position_ > 0; }
     bool CanRedo() const { return position_ < steps_.size(); }
@@ -63,8 +71,9 @@ class UndoHistory {
     std::string RedoLabel() const;
 
     // The project as before the last step. point gets the tree as it was
-    // then, and the TELVA2 choice when the step changed it (else it keeps
-    // the value it came with). False when there is nothing to undo.
+    // then, and the TELVA2 choice and the document when the step changed
+    // them (else they keep the values they came with). False when there is
+    // nothing to undo.
     bool Undo(RioConfigModel& model, UndoPoint& point);
     // The project as after the next undone step; point as for Undo.
     bool Redo(RioConfigModel& model, UndoPoint& point);
@@ -81,6 +90,8 @@ class UndoHistory {
     std::size_t MemoryBytes() const;
 
   private:
+    static constexpr std::size_t NoSavedPosition = static_cast<std::size_t>(-1);
+
     struct Step {
         std::string Label;
         std::vector<std::uint8_t> Delta; // runs of (offset, length, XOR bytes) or one dense XOR
@@ -88,9 +99,18 @@ class UndoHistory {
         bool MarksModified = true;
         UndoPoint Before;
         UndoPoint After;
+        // A step into a new document parts two documents, each with its own
+        // saved position; the one not current is kept here, as it was last.
+        bool NewDocument = false;
+        std::size_t SavedBefore = NoSavedPosition;
+        std::size_t SavedAfter = NoSavedPosition;
     };
 
     static std::size_t StepBytes(const Step& step);
+    // A step of the project's changes since the last one; false when nothing changed.
+    bool MakeStep(const std::string& label, const RioConfigModel& model, const UndoPoint& after,
+                  bool marksModified, Step& step);
+    void AddStep(const RioConfigModel& model, Step step);
     void ApplyStep(const Step& step, RioConfigModel& model);
     void DropOldestSteps();
 
@@ -98,7 +118,8 @@ class UndoHistory {
     std::unique_ptr<RioConfigModel> current_; // the project at position_
     std::deque<Step> steps_;
     std::size_t position_ = 0; // steps_[0 .. position_) are done
-    static constexpr std::size_t NoSavedPosition = static_cast<std::size_t>(-1);
+    // Where the current document was last saved; never beyond a step into
+    // a new document on either side of position_.
     std::size_t savedPosition_ = 0;
     std::size_t stepBytes_ = 0;
     UndoPoint before_;

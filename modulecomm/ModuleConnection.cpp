@@ -3,6 +3,7 @@
 
 #include "CommFormat.h"
 #include "ModuleStatusText.h"
+#include "OperationCancel.h"
 #include "ReplyAssembly.h"
 #include "SocketErrors.h"
 
@@ -72,6 +73,9 @@ std::string ModuleConnection::Connect(std::uint32_t address, int budgetMs) {
     int error = SockErrWouldBlock; // what a budget too small for any attempt reports
     bool attempted = false;
     while (budgetMs > 0) {
+        if (Cancelled()) {
+            return OperationCancelledText;
+        }
         error = socket_.Connect(text.c_str(), ModulePort);
         attempted = true;
         budgetMs -= ConnectStepMs;
@@ -105,8 +109,15 @@ std::string ModuleConnection::Connect(std::uint32_t address, int budgetMs) {
                       static_cast<unsigned>(error));
 }
 
+bool ModuleConnection::Cancelled() {
+    return cancel_ != nullptr && cancel_->StopHere();
+}
+
 std::string ModuleConnection::ExecuteCommand(std::span<std::uint8_t> request,
                                              std::span<std::uint8_t> reply, int timeoutMs) {
+    if (Cancelled()) {
+        return OperationCancelledText;
+    }
     if (connectedAddress_ == 0) {
         return ClosedText;
     }

@@ -13,6 +13,8 @@
 #include <span>
 #include <string>
 
+class OperationCancel;
+
 class ModuleConnection {
   public:
     explicit ModuleConnection(const ModuleTypeSetting& moduleType);
@@ -24,6 +26,11 @@ class ModuleConnection {
     // significant byte), trying every 500 ms until budgetMs is spent.
     std::string Connect(std::uint32_t address, int budgetMs);
     void Disconnect();
+
+    // With a cancel set, a cancel asked for refuses every request and
+    // connect attempt from then on with OperationCancelledText; what was
+    // sent is answered first. nullptr: no cancel (the default).
+    void SetCancel(OperationCancel* cancel) { cancel_ = cancel; }
 
     // The close notification: when the module has closed the connection,
     // runs Disconnect and returns true. Shells call it between operations
@@ -62,12 +69,14 @@ class ModuleConnection {
     std::string ReadCommand(std::uint16_t cmd, const char* name, std::span<std::uint8_t> reply);
     std::string SendRequest(const std::uint8_t* bytes, std::size_t length, int timeoutMs);
     std::string ReceiveReply(std::span<std::uint8_t> reply, bool examineStatus, int timeoutMs);
+    bool Cancelled();
 
     ModuleInfo info_;
     std::uint32_t connectedAddress_ = 0;
     TcpSocket socket_;
     std::uint16_t sequence_;
     ModuleTypeSetting moduleType_;
+    OperationCancel* cancel_ = nullptr;
 };
 
 // "%u.%u.%u.%u", first octet from the most significant byte.

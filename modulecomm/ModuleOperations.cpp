@@ -55,6 +55,36 @@ bool BackUp(ModuleOperationContext& context) {
     return true;
 }
 
+// Start Edits to End Rio Edits: the module cleared and given the image.
+bool WriteToModule(ModuleOperationContext& context) {
+    ModuleConnection& connection = context.Connection;
+    context.Hooks.Step("Start Edits");
+    std::string error = connection.StartEdits();
+    if (!error.empty()) {
+        ShowError(context, error, "Start Edits");
+        return false;
+    }
+    context.Hooks.Step("Clear Rio Config");
+    error = connection.ClearRioConfig();
+    if (!error.empty()) {
+        ShowError(context, error, "Clear Rio Config");
+        return false;
+    }
+    context.Hooks.Step("WriteRioCfg");
+    error = WriteRioCfg(connection, context.Model.Cfg);
+    if (!error.empty()) {
+        ShowError(context, error, "WriteRioCfg");
+        return false;
+    }
+    context.Hooks.Step("EndRioEdits");
+    error = connection.EndRioEdits();
+    if (!error.empty()) {
+        ShowError(context, error, "EndRioEdits");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void ModuleOperationHooks::Pause(int milliseconds) {
@@ -71,6 +101,7 @@ bool IpCheck(ModuleOperationContext& context) {
     // A close by the module since the last command is noticed here, between
     // operations, so that the check reconnects instead of using a dead socket.
     connection.PollCloseNotification();
+    context.Hooks.Step("TELVA-IP Check");
     std::string error = connection.CheckModule(context.App.TelvaIp);
     if (!error.empty()) {
         ShowError(context, error, "TELVA-IP Check");
@@ -79,11 +110,16 @@ bool IpCheck(ModuleOperationContext& context) {
     context.App.ModuleDisplayName = name;
     context.Notify.RefreshTitle();
     context.App.Telva2 = IsTelva2(connection.Info());
-    if (context.Model.Cfg.TelvaName[0] == '\0') {
-        TakeModuleName(context.Model.Cfg, name);
-        context.Notify.UpdateRootLabel();
-    }
+    NameUnnamedProject(context.Model, name, context.Notify);
     return error.empty();
+}
+
+void NameUnnamedProject(RioConfigModel& model, const std::string& moduleName,
+                        ChangeNotifications& notify) {
+    if (model.Cfg.TelvaName[0] == '\0') {
+        TakeModuleName(model.Cfg, moduleName);
+        notify.UpdateRootLabel();
+    }
 }
 
 void DownloadConfiguration(ModuleOperationContext& context) {
@@ -113,30 +149,22 @@ bool SendConfiguration(ModuleOperationContext& context) {
         ShowError(context, error, "WriteRioCfg");
         return false;
     }
-    if (!context.App.BackupFolder.empty() && !BackUp(context)) {
+    if (!context.App.BackupFolder.empty()) {
+        context.Hooks.Step(BackupCaption);
+        if (!BackUp(context)) {
+            return false;
+        }
+    }
+    if (!context.Hooks.HoldCancel()) {
         return false;
     }
-    error = connection.StartEdits();
-    if (!error.empty()) {
-        ShowError(context, error, "Start Edits");
-        return false;
-    }
-    error = connection.ClearRioConfig();
-    if (!error.empty()) {
-        ShowError(context, error, "Clear Rio Config");
-        return false;
-    }
-    error = WriteRioCfg(connection, context.Model.Cfg);
-    if (!error.empty()) {
-        ShowError(context, error, "WriteRioCfg");
-        return false;
-    }
-    error = connection.EndRioEdits();
-    if (!error.empty()) {
-        ShowError(context, error, "EndRioEdits");
+    const bool written = WriteToModule(context);
+    context.Hooks.ReleaseCancel();
+    if (!written) {
         return false;
     }
     if (context.App.VerifyDownload) {
+        context.Hooks.Step(VerifyCaption);
         error = VerifyDownloadedImage(connection, context.Model.Cfg);
         if (!error.empty()) {
             ShowError(context, error, VerifyCaption);
@@ -158,6 +186,7 @@ void UploadConfiguration(ModuleOperationContext& context) {
 
 void ReceiveConfiguration(ModuleOperationContext& context) {
     RioConfigModel& model = context.Model;
+    context.Hooks.Step("ReadRioCfg");
     std::string error = ReadRioCfg(context.Connection, model.Cfg);
     if (!error.empty()) {
         ShowError(context, error, "ReadRioCfg");
@@ -178,6 +207,7 @@ void ReceiveConfiguration(ModuleOperationContext& context) {
         ResetProject(context);
         return;
     }
+    context.Hooks.Step("BT Module Template");
     if (CheckProjectTemplates(model, context.TemplatesDir, context.Templates, context.Prompt) ==
         TemplateCheckResult::Aborted) {
         ResetProject(context);
@@ -222,11 +252,13 @@ void AutoConfigure(ModuleOperationContext& context) {
 
 bool RunAutoScan(ModuleOperationContext& context) {
     ModuleConnection& connection = context.Connection;
+    context.Hooks.Step("RIO Master Auto-Scan");
     std::string error = connection.StartAutoScan();
     if (!error.empty()) {
         EndWithError(context, error, "RIO Master Auto-Scan");
         return false;
     }
+    context.Hooks.Step("Read Heard Rio Drop Config");
     for (unsigned poll = 1; poll <= AutoScanMaxPolls; ++poll) {
         error = connection.ReadHeardDropConfig(context.HeardDrops);
         if (!error.empty()) {

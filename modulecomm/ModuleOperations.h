@@ -23,6 +23,15 @@ class ModuleOperationHooks {
     virtual ~ModuleOperationHooks() = default;
     virtual void BeginWait() {}
     virtual void EndWait() {}
+    // The operation comes to the step of this caption ("TELVA-IP Check",
+    // "Start Edits", ...): the caption its failure would be shown with.
+    virtual void Step(const char* caption) { (void)caption; }
+    // From Start Edits until End Rio Edits has answered the module is
+    // cleared and in its edit state; a cancel then would leave it so, and
+    // is held off. False: a cancel came first, and nothing of that part is
+    // sent.
+    virtual bool HoldCancel() { return true; }
+    virtual void ReleaseCancel() {}
     // After each auto-scan poll: poll is 1 .. maxPolls.
     virtual void ScanProgress(unsigned poll, unsigned maxPolls) {
         (void)poll;
@@ -72,6 +81,10 @@ struct ModuleOperationContext {
 // Check"). Takes the module's name and generation either way; names an
 // unnamed project after the module. Leaves the connection open.
 bool IpCheck(ModuleOperationContext& context);
+// What the identity check does to the project: an unnamed one takes the
+// module's name (at most 31 characters), and the tree's root shows it.
+void NameUnnamedProject(RioConfigModel& model, const std::string& moduleName,
+                        ChangeNotifications& notify);
 
 void DownloadConfiguration(ModuleOperationContext& context);
 // The project to the connected module; silent on success, true then. With

@@ -59,6 +59,7 @@ bool CompareWithModule(ModuleOperationContext& context, RioConfigModel& moduleMo
         context.Hooks.EndWait();
         return false;
     }
+    context.Hooks.Step("ReadRioCfg");
     std::string caption;
     const std::string error = ReadModuleConfiguration(context.Connection, moduleModel, caption);
     if (!error.empty()) {

@@ -30,6 +30,8 @@ constexpr FaultName FaultNames[] = {
     {"status", SimFaultKind::Status, "status@CMD=WORD",
      "answer command CMD with the status word WORD"},
     {"stall", SimFaultKind::Stall, "stall[@CMD]", "never answer (command CMD, or every command)"},
+    {"delay", SimFaultKind::Delay, "delay[@CMD]=MS",
+     "answer MS milliseconds late (command CMD, or every command)"},
     {"close-after", SimFaultKind::CloseAfter, "close-after=N",
      "close the connection after answering N commands"},
     {"reset", SimFaultKind::Reset, "reset=N", "reset the connection at the Nth command"},
@@ -89,6 +91,7 @@ std::string ParseSimFault(const std::string& text, SimFault& fault) {
     }
     fault.Value = 0;
     const bool needsValue = fault.Kind == SimFaultKind::Status ||
+                            fault.Kind == SimFaultKind::Delay ||
                             fault.Kind == SimFaultKind::CloseAfter ||
                             fault.Kind == SimFaultKind::Reset || fault.Kind == SimFaultKind::Random;
     if (value.empty()) {

@@ -9,6 +9,7 @@
 enum class SimFaultKind {
     Status,
     Stall,
+    Delay,
     CloseAfter,
     Reset,
     Fragment,

@@ -37,6 +37,7 @@ struct ReplyPlan {
     bool Send = true;
     bool CloseAfter = false;
     std::size_t FragmentBytes = 0;
+    unsigned DelayMs = 0;
     bool Extra = false;
     std::uint16_t Status = 0; // nonzero: replaces the answer
 };
@@ -113,8 +114,8 @@ SimServer::Clock::time_point SimServer::Watch(Clock::time_point now, Clock::time
             wakeAt = now;
         }
         unsigned events = client.CloseWhenSent || pending ? 0 : SocketReadable;
-        if (WaitsForNextPiece(client, now)) {
-            wakeAt = std::min(wakeAt, client.NextPieceAt);
+        if (WaitsToSend(client, now)) {
+            wakeAt = std::min(wakeAt, SendDueAt(client));
         } else if (!client.Output.empty()) {
             events |= SocketWritable;
         }
@@ -309,6 +310,9 @@ bool SimServer::HandleRequest(Client& client, const std::uint8_t* bytes, std::si
     if (FindFault(module_, SimFaultKind::Fragment, header.Cmd, fault)) {
         plan.FragmentBytes = fault.Value;
     }
+    if (FindFault(module_, SimFaultKind::Delay, header.Cmd, fault)) {
+        plan.DelayMs = fault.Value;
+    }
     if (FindFault(module_, SimFaultKind::ExtraMessage, header.Cmd, fault)) {
         plan.Extra = true;
     }
@@ -372,13 +376,13 @@ bool SimServer::HandleRequest(Client& client, const std::uint8_t* bytes, std::si
         message.insert(message.end(), extra, extra + BrmHeaderBytes);
     }
     client.CloseWhenSent = plan.CloseAfter;
-    return QueueReply(client, std::move(message), plan.FragmentBytes);
+    return QueueReply(client, OutMessage{std::move(message), 0, plan.FragmentBytes,
+                                         Clock::now() + std::chrono::milliseconds(plan.DelayMs)});
 }
 
-bool SimServer::QueueReply(Client& client, std::vector<std::uint8_t> message,
-                           std::size_t pieceBytes) {
-    client.Queued += message.size();
-    client.Output.push_back(OutMessage{std::move(message), 0, pieceBytes});
+bool SimServer::QueueReply(Client& client, OutMessage message) {
+    client.Queued += message.Bytes.size();
+    client.Output.push_back(std::move(message));
     // Straight out while the client keeps up: the queue only holds what it has not taken.
     if (!Flush(client)) {
         return false;
@@ -391,19 +395,25 @@ bool SimServer::QueueReply(Client& client, std::vector<std::uint8_t> message,
     return true;
 }
 
-bool SimServer::WaitsForNextPiece(const Client& client, Clock::time_point now) const {
-    if (client.Output.empty()) {
-        return false;
-    }
+bool SimServer::WaitsToSend(const Client& client, Clock::time_point now) const {
+    return !client.Output.empty() && now < SendDueAt(client);
+}
+
+SimServer::Clock::time_point SimServer::SendDueAt(const Client& client) {
     const OutMessage& front = client.Output.front();
-    return front.PieceBytes != 0 && front.Sent > 0 && front.Sent % front.PieceBytes == 0 &&
-           now < client.NextPieceAt;
+    if (front.Sent == 0) {
+        return front.NotBefore;
+    }
+    if (front.PieceBytes != 0 && front.Sent % front.PieceBytes == 0) {
+        return client.NextPieceAt;
+    }
+    return {};
 }
 
 bool SimServer::Flush(Client& client) {
     while (!client.Output.empty()) {
         const Clock::time_point now = Clock::now();
-        if (WaitsForNextPiece(client, now)) {
+        if (WaitsToSend(client, now)) {
             return true;
         }
         OutMessage& front = client.Output.front();

@@ -64,7 +64,8 @@ class SimServer {
     struct OutMessage {
         std::vector<std::uint8_t> Bytes;
         std::size_t Sent = 0;
-        std::size_t PieceBytes = 0; // nonzero: sent in pieces of this size, apart in time
+        std::size_t PieceBytes = 0;    // nonzero: sent in pieces of this size, apart in time
+        Clock::time_point NotBefore{}; // a delayed reply's first byte waits until then
     };
 
     struct Client {
@@ -91,10 +92,12 @@ class SimServer {
     bool Receive(Client& client);
     bool HandleRequests(Client& client);
     bool HandleRequest(Client& client, const std::uint8_t* bytes, std::size_t length);
-    bool QueueReply(Client& client, std::vector<std::uint8_t> message, std::size_t pieceBytes);
+    bool QueueReply(Client& client, OutMessage message);
     bool Flush(Client& client);
-    // A fragmented reply between two of its pieces: nothing to send until NextPieceAt.
-    bool WaitsForNextPiece(const Client& client, Clock::time_point now) const;
+    // A delayed reply before its time, or a fragmented reply between two of
+    // its pieces: nothing to send until SendDueAt.
+    bool WaitsToSend(const Client& client, Clock::time_point now) const;
+    static Clock::time_point SendDueAt(const Client& client);
     void RunTicks();
     void Notice(const std::string& text);
     void Activity(const std::string& peer, const std::string& text);

@@ -84,11 +84,12 @@ void CommunicationCommands::SelectModuleAddress() {
     }
     module.TelvaIp = dialog.Values().Address;
     // The check shows its own failure; either way the connection closes.
-    operations_.Run([](ModuleOperationContext& context) {
-        IpCheck(context);
-        context.Connection.Disconnect();
-        return true;
-    });
+    operations_.Run(IdentityCheckCaption, ProjectTakes::ModuleName,
+                    [](ModuleOperationContext& context) {
+                        IpCheck(context);
+                        context.Connection.Disconnect();
+                        return true;
+                    });
 }
 
 void CommunicationCommands::AskModule(const ModuleQuestion& question) {
@@ -96,12 +97,14 @@ void CommunicationCommands::AskModule(const ModuleQuestion& question) {
     auto answer = std::make_unique<RioConfigModel>();
     DifferencesView view{question.Title, "", {}, ModuleWords, question.Side};
     std::string note; // a project without a name counts as named as the module's
+    // The worker fills the answer, the list and the note; they are read once it has ended.
     const bool asked =
-        operations_.Run([&question, &answer, &view, &note](ModuleOperationContext& context) {
-            const bool answered = question.Ask(context, *answer, view.List);
-            note = answered ? UnnamedProjectNote(context.Model, *answer) : "";
-            return answered;
-        });
+        operations_.Run(question.Title, ProjectTakes::Nothing,
+                        [&question, &answer, &view, &note](ModuleOperationContext& context) {
+                            const bool answered = question.Ask(context, *answer, view.List);
+                            note = answered ? UnnamedProjectNote(context.Model, *answer) : "";
+                            return answered;
+                        });
     if (!asked) {
         return;
     }

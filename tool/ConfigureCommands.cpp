@@ -21,13 +21,14 @@
 bool ConfigureCommands::Run(unsigned commandId) {
     switch (commandId) {
     case Cmd::AutoConfigure:
-        RunOnModule(&::AutoConfigure);
+        AutoConfigure();
         return true;
     case Cmd::UploadConfig:
-        RunOnModule(&UploadConfiguration);
+        RunOnModule("Upload Configuration", ProjectTakes::ModuleConfiguration,
+                    &UploadConfiguration);
         return true;
     case Cmd::DownloadConfig:
-        RunOnModule(&DownloadConfiguration);
+        RunOnModule("Download Configuration", ProjectTakes::ModuleName, &DownloadConfiguration);
         return true;
     case Cmd::ReadRevInfo:
         return true;
@@ -60,11 +61,21 @@ bool ConfigureCommands::Run(unsigned commandId) {
     }
 }
 
-void ConfigureCommands::RunOnModule(void (*operation)(ModuleOperationContext&)) {
-    operations_.Run([operation](ModuleOperationContext& context) {
+void ConfigureCommands::RunOnModule(const char* caption, ProjectTakes takes,
+                                    void (*operation)(ModuleOperationContext&)) {
+    operations_.Run(caption, takes, [operation](ModuleOperationContext& context) {
         operation(context);
         return true;
     });
+}
+
+// The save question comes first, on the window; the scan then fills a new
+// project of its own, which replaces the document when it is done.
+void ConfigureCommands::AutoConfigure() {
+    if (!context_.Doc.SaveModified()) {
+        return;
+    }
+    RunOnModule("AutoConfigure", ProjectTakes::NewDocument, &::AutoConfigure);
 }
 
 void ConfigureCommands::EditScannerProperties() {

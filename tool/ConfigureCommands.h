@@ -9,6 +9,7 @@
 
 class ModuleOperationRunner;
 class QWidget;
+enum class ProjectTakes;
 struct ModuleOperationContext;
 
 class ConfigureCommands : public CommandGroup {
@@ -19,7 +20,9 @@ class ConfigureCommands : public CommandGroup {
     bool Run(unsigned commandId) override;
 
   private:
-    void RunOnModule(void (*operation)(ModuleOperationContext&));
+    void RunOnModule(const char* caption, ProjectTakes takes,
+                     void (*operation)(ModuleOperationContext&));
+    void AutoConfigure();
     void EditScannerProperties();
     void AddRackFromRoot();
     void AddPartialRack();

@@ -251,6 +251,7 @@ UndoPoint CMyCorvaneDoc::CurrentUndoPoint() const {
         point.Tree = window_->TreeState();
     }
     point.Telva2 = app_.Module.Telva2;
+    point.Document = pathName_.toStdString();
     return point;
 }
 
@@ -267,8 +268,24 @@ void CMyCorvaneDoc::BeginStep() {
 void CMyCorvaneDoc::EndStep(const std::string& label, bool telva2) {
     UndoPoint after = CurrentUndoPoint();
     after.Telva2 = telva2;
-    history_.Record(label, model_, after, notify_.MarkCount() != marksAtStepBegin_);
+    if (newDocumentStep_) {
+        newDocumentStep_ = false;
+        history_.RecordNewDocument(label, model_, after, !modified_);
+    } else {
+        history_.Record(label, model_, after, notify_.MarkCount() != marksAtStepBegin_);
+    }
     TellWindow();
+}
+
+void CMyCorvaneDoc::BeginNewDocument() {
+    // The step starts from the document as it stands now: a save asked for
+    // since the command began may have given it a file.
+    history_.Begin(CurrentUndoPoint());
+    newDocumentStep_ = true;
+    ClearContents();
+    pathName_.clear();
+    modified_ = false;
+    SetDocTitle(UntitledName);
 }
 
 void CMyCorvaneDoc::Undo() {
@@ -289,6 +306,7 @@ void CMyCorvaneDoc::Redo() {
 // scrolled as it was; the modified mark says whether this is the saved state.
 void CMyCorvaneDoc::ShowHistoryPoint(const UndoPoint& point) {
     app_.Module.Telva2 = point.Telva2;
+    pathName_ = QString::fromStdString(point.Document);
     notify_.RebuildTree();
     if (window_) {
         window_->RestoreTreeState(point.Tree);

@@ -72,6 +72,10 @@ class CMyCorvaneDoc {
     // the tree after. telva2: the TELVA2 choice the step leaves behind.
     void BeginStep();
     void EndStep(const std::string& label, bool telva2);
+    // Within a step: the project becomes a new, untitled one, empty and
+    // unmodified, to be filled before the step ends. Undoing the step
+    // brings back the project as it stands now, its file and saved state.
+    void BeginNewDocument();
     // The project, the tree and TELVA2 as before the last step or after the
     // next undone one; the modified mark says whether this is the saved state.
     void Undo();
@@ -101,6 +105,7 @@ class CMyCorvaneDoc {
     TitleKeeper titleKeeper_{*this};
     UndoHistory history_;
     unsigned marksAtStepBegin_ = 0;
+    bool newDocumentStep_ = false;
     DocumentWindow* window_ = nullptr;
     QString pathName_;
     std::string title_;

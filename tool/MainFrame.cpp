@@ -297,8 +297,8 @@ void CMainFrame::UpdateRecentFileMenu() {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (operations_->Busy()) {
-        operations_->RequestClose();
         event->ignore();
+        operations_->AskToClose();
         return;
     }
     if (!doc_.SaveModified()) {
@@ -309,6 +309,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 }
 
 void CMainFrame::OnCommand(unsigned commandId) {
+    // One command at a time: while a module operation runs, the project is
+    // the operation's until its result is in.
+    if (operations_->Busy()) {
+        return;
+    }
     // Undo and Redo are no steps of their own.
     if (edit_->Run(commandId)) {
         return;

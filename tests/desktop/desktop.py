@@ -98,17 +98,22 @@ class Image:
         (header_size, _version, pixmap_format, _depth, width, height, _xoffset, byte_order,
          _unit, _bit_order, _pad, bits_per_pixel, bytes_per_line, _visual, red_mask,
          green_mask, blue_mask, _bits_rgb, _entries, colours) = header[:20]
-        if pixmap_format != 2 or bits_per_pixel != 32:
+        if pixmap_format != 2 or bits_per_pixel not in (24, 32):
             raise DesktopError("xwd gave a picture of %u bits per pixel, format %u" %
                                (bits_per_pixel, pixmap_format))
         start = header_size + 12 * colours
-        order = "<" if byte_order == 0 else ">"
+        order = "little" if byte_order == 0 else "big"
+        size = bits_per_pixel // 8
         self.width = width
         self.height = height
         self.rows = []
         for y in range(height):
-            row = data[start + y * bytes_per_line:start + y * bytes_per_line + 4 * width]
-            pixels = struct.unpack(order + "%uI" % width, row)
+            row = data[start + y * bytes_per_line:start + y * bytes_per_line + size * width]
+            if size == 4:
+                pixels = struct.unpack(("<" if order == "little" else ">") + "%uI" % width, row)
+            else:
+                pixels = [int.from_bytes(row[x:x + size], order)
+                          for x in range(0, size * width, size)]
             self.rows.append([((p & red_mask) >> _shift(red_mask),
                                (p & green_mask) >> _shift(green_mask),
                                (p & blue_mask) >> _shift(blue_mask)) for p in pixels])
@@ -219,6 +224,14 @@ class Desktop:
         """A click at (x, y) inside a window."""
         self.xdotool("mousemove", "--window", window, x, y, "click", button)
 
+    def close_window(self, window):
+        """The window manager's close (WM_DELETE_WINDOW), as its close button
+        gives it: the window is brought to the front and given the focus, as a
+        click on its title bar does, and openbox's Alt+F4 closes it."""
+        self.xdotool("windowactivate", window)
+        self.wait_focus(window, "the window to close to take the focus")
+        self.key("alt+F4")
+
     def set_selection(self, text, selection="clipboard"):
         """Another program owns the clipboard (or the primary selection) with
         this text, as after the user copied it there."""
@@ -263,6 +276,14 @@ class Desktop:
 
     def wait_gone(self, window, what="the window to close"):
         wait_for(what, lambda: not self.shown(window))
+
+    def geometry(self, window):
+        """(x, y, width, height) of the window's inside, on the screen."""
+        values = {}
+        for line in self.xdotool("getwindowgeometry", "--shell", window).splitlines():
+            key, _, value = line.partition("=")
+            values[key] = int(value)
+        return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
 
     def picture(self, window):
         return Image(run(["xwd", "-silent", "-id", str(window)], self.env).stdout)

@@ -33,3 +33,11 @@ class TelvaSim:
             if len(words) >= 4 and words[2].startswith("0x"):
                 names.append(words[3])
         return names
+
+    def disconnected_after(self, name):
+        """The connection was closed after the last command of this name."""
+        lines = [line.split() for line in self.log().splitlines()]
+        last = max((i for i, words in enumerate(lines) if len(words) >= 4 and words[3] == name),
+                   default=None)
+        return last is not None and any(len(words) >= 3 and words[2] == "disconnected"
+                                        for words in lines[last + 1:])

@@ -28,7 +28,7 @@ std::vector<std::string> HelpForms() {
 // The form with its placeholders filled, and its [optional] part kept or dropped.
 std::string Filled(std::string form, bool withOptional) {
     const std::pair<const char*, const char*> values[] = {
-        {"CMD", "0x0124"}, {"WORD", "0x0500"}, {"PERCENT", "10"}, {"N", "3"}};
+        {"CMD", "0x0124"}, {"WORD", "0x0500"}, {"PERCENT", "10"}, {"MS", "100"}, {"N", "3"}};
     for (const auto& [name, value] : values) {
         for (auto at = form.find(name); at != std::string::npos; at = form.find(name)) {
             form.replace(at, std::string(name).size(), value);
@@ -38,17 +38,19 @@ std::string Filled(std::string form, bool withOptional) {
     if (open == std::string::npos) {
         return form;
     }
+    const auto close = form.find(']', open);
     if (withOptional) {
-        return form.substr(0, open) + form.substr(open + 1, form.size() - open - 2);
+        return form.substr(0, open) + form.substr(open + 1, close - open - 1) +
+               form.substr(close + 1);
     }
-    return form.substr(0, open);
+    return form.substr(0, open) + form.substr(close + 1);
 }
 
 } // namespace
 
 TEST(SimFaultsTest, EveryFormTheHelpListsIsTaken) {
     const std::vector<std::string> forms = HelpForms();
-    ASSERT_EQ(forms.size(), 12u);
+    ASSERT_EQ(forms.size(), 13u);
     for (const std::string& form : forms) {
         for (bool withOptional : {false, true}) {
             SimFault fault;

@@ -1,8 +1,8 @@
 // The module commands of the main frame against telva-sim on loopback, each
 // test on its own address (127.0.2.1 .. 127.0.2.20): the identity check and
 // the title, download from the menu and from the root's popup, upload, the
-// auto-configure with its save question and progress dialog, the monitor
-// programs, and the close check between commands.
+// auto-configure with its save question and progress window, the monitor
+// programs, the close check between commands, and a close during a command.
 
 #include "Addressing.h"
 #include "BlockMapping.h"
@@ -14,25 +14,23 @@
 #include "ItemIds.h"
 #include "MainFrame.h"
 #include "ModuleOperationRunner.h"
-#include "OperationHooks.h"
 #include "ProjectFileReader.h"
 #include "RackEditing.h"
 #include "SimRunner.h"
 #include "support/ModelInvariants.h"
 
+#include "ModuleProgressWindow.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProgressDialog>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
 #include <cstring>
 #include <fstream>
-#include <thread>
 
 namespace {
 const char* const ExampleProject = TELVA_SOURCE_DIR "/examples/Press-Line-4.TelvaAbRioScan";
@@ -86,8 +84,7 @@ class ModuleCommandsTest : public QObject {
     void aMonitorThatDoesNotStartIsSaidInABox();
     void closedConnectionIsNoticedBetweenCommands();
     void noProgressShowsBehindAFailedScansMessage();
-    void aCloseDuringACommandIsMadeWhenItEnds();
-    void aCloseDuringABlockingWaitIsSeenBeforeTheBox();
+    void aCloseDuringAStalledRequestIsAskedAtOnce();
 
   private:
     CorvaneUnderTest& C() { return *corvane_; }
@@ -104,7 +101,7 @@ void ModuleCommandsTest::cleanup() {
     QCOMPARE(C().Prompter.Fault(), std::string());
     QCOMPARE(CheckModelInvariants(M()), std::string());
     QVERIFY(!QApplication::overrideCursor());
-    QVERIFY(!C().Frame().Operations().Hooks().Progress());
+    QVERIFY(!C().Frame().Operations().Progress());
     C().Doc().SetModifiedFlag(false);
     corvane_.reset();
 }
@@ -229,7 +226,7 @@ void ModuleCommandsTest::autoConfigureAsksThenScansWithProgress() {
     C().Frame().Action(Cmd::AutoConfigure)->trigger();
     QCOMPARE(C().Prompter.Boxes.size(), 1u);
     QCOMPARE(C().Prompter.Boxes[0].Text, std::string("Save changes to NoName - Untitled *?"));
-    QCOMPARE(C().Frame().Operations().Hooks().LastPollShown(), 3u);
+    QCOMPARE(C().Frame().Operations().LastPollShown(), 3u);
 
     CIoView* view = C().Frame().View();
     QCOMPARE(view->RootItem()->childCount(), 2);
@@ -253,7 +250,7 @@ void ModuleCommandsTest::autoConfigureCancelledAtTheSaveQuestion() {
     C().Frame().OnCommand(Cmd::AutoConfigure);
     QVERIFY(sim.Lines().empty());
     QVERIFY(C().Frame().View()->RackItem(30));
-    QCOMPARE(C().Frame().Operations().Hooks().LastPollShown(), 0u);
+    QCOMPARE(C().Frame().Operations().LastPollShown(), 0u);
 }
 
 void ModuleCommandsTest::monitorsStartAfterTheCheck() {
@@ -354,55 +351,24 @@ void ModuleCommandsTest::noProgressShowsBehindAFailedScansMessage() {
         C().Prompter.Script({MsgAnswer::Ok});
         std::vector<bool> progressShown;
         C().Prompter.OnAsk = [&](const Box&) {
-            QProgressDialog* progress = C().Frame().Operations().Hooks().Progress();
+            ModuleProgressWindow* progress = C().Frame().Operations().Progress();
             progressShown.push_back(progress && progress->isVisible());
         };
         C().Frame().OnCommand(Cmd::AutoConfigure);
         C().Prompter.OnAsk = nullptr;
         QCOMPARE(C().Prompter.Boxes.size(), 1u);
         QCOMPARE(C().Prompter.Boxes[0].Text, std::string(c.Text));
-        QCOMPARE(C().Frame().Operations().Hooks().LastPollShown(), 4u);
+        QCOMPARE(C().Frame().Operations().LastPollShown(), 4u);
         QCOMPARE(progressShown, std::vector<bool>{false});
-        QVERIFY(!C().Frame().Operations().Hooks().Progress());
+        QVERIFY(!C().Frame().Operations().Progress());
         C().Doc().SetModifiedFlag(false);
     }
 }
 
-// The window's close button while the auto-scan polls: the scan and the
-// download run to their end, then the window asks about the unsaved project
-// and closes (127.0.12.22).
-void ModuleCommandsTest::aCloseDuringACommandIsMadeWhenItEnds() {
-    SimOptions options = Scanner();
-    options.ScanPolls = 5;
-    SimRunner sim("127.0.12.22", options);
-    C().App().Module.TelvaIp = (127u << 24) | (12u << 8) | 22u;
-    QCOMPARE(AddRack(M(), 30, 0, 0, C().Doc().Notify()), std::string());
-    C().Frame().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&C().Frame()));
-
-    QTimer::singleShot(150, &C().Frame(), [this] { C().Frame().windowHandle()->close(); });
-    std::vector<bool> busyAtBox;
-    C().Prompter.OnAsk = [&](const Box&) { busyAtBox.push_back(C().Frame().Operations().Busy()); };
-    C().Prompter.Script({MsgAnswer::No, MsgAnswer::No});
-    C().Frame().OnCommand(Cmd::AutoConfigure);
-    QCOMPARE(C().Frame().Operations().Hooks().LastPollShown(), 5u);
-    QCOMPARE(CommandsSeen(sim).back(), std::string("0x0125"));
-    // Nothing was asked or closed inside the command.
-    QVERIFY(C().Frame().isVisible());
-    QCOMPARE(C().Prompter.Boxes.size(), 1u);
-
-    WaitFor([this] { return !C().Frame().isVisible(); });
-    C().Prompter.OnAsk = nullptr;
-    QVERIFY(!C().Frame().isVisible());
-    QCOMPARE(C().Prompter.Boxes.size(), 2u);
-    QCOMPARE(C().Prompter.Boxes[1].Text, std::string("Save changes to Line3 - Untitled *?"));
-    QCOMPARE(busyAtBox, (std::vector<bool>{true, false}));
-}
-
-// A close asked for while a command waits on the module without looking at
-// events is known before the command's box opens, and made after it
-// (127.0.12.23).
-void ModuleCommandsTest::aCloseDuringABlockingWaitIsSeenBeforeTheBox() {
+// A close asked for while the module keeps a request unanswered is asked
+// about at once, not when the request has timed out; Yes cancels the check,
+// whose failure then shows no box, and the window closes (127.0.12.23).
+void ModuleCommandsTest::aCloseDuringAStalledRequestIsAskedAtOnce() {
     SimOptions options = Scanner();
     options.Faults = {"stall@0x0101"};
     SimRunner sim("127.0.12.23", options);
@@ -411,22 +377,15 @@ void ModuleCommandsTest::aCloseDuringABlockingWaitIsSeenBeforeTheBox() {
     QVERIFY(QTest::qWaitForWindowExposed(&C().Frame()));
 
     CMainFrame* frame = &C().Frame();
-    std::thread user([frame] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        QMetaObject::invokeMethod(
-            frame, [frame] { frame->windowHandle()->close(); }, Qt::QueuedConnection);
-    });
-    std::vector<bool> closeKnownAtBox;
-    C().Prompter.OnAsk = [&](const Box&) {
-        closeKnownAtBox.push_back(C().Frame().Operations().CloseRequested());
-    };
-    C().Prompter.Script({MsgAnswer::Ok});
+    QTimer::singleShot(300, frame, [frame] { frame->windowHandle()->close(); });
+    C().Prompter.Script({MsgAnswer::Yes});
     C().Frame().OnCommand(Cmd::MonitorDiag);
-    user.join();
-    C().Prompter.OnAsk = nullptr;
+    // The question came before the check's timeout, whose box the cancel then kept away.
     QCOMPARE(C().Prompter.Boxes.size(), 1u);
-    QCOMPARE(C().Prompter.Boxes[0].Caption, std::string("TELVA-IP Check"));
-    QCOMPARE(closeKnownAtBox, std::vector<bool>{true});
+    QCOMPARE(C().Prompter.Boxes[0].Text, std::string(CloseDuringOperationText));
+    QCOMPARE(C().Prompter.Boxes[0].Caption, std::string("Corvane"));
+    QCOMPARE(C().Prompter.Boxes[0].Buttons, MsgButtons::YesNo);
+    QCOMPARE(CommandsSeen(sim), std::vector<std::string>{"0x0101"});
     QVERIFY(C().Programs.Started.empty());
     WaitFor([this] { return !C().Frame().isVisible(); });
     QVERIFY(!C().Frame().isVisible());

@@ -13,7 +13,6 @@
 #include "IoView.h"
 #include "MainFrame.h"
 #include "ModuleOperationRunner.h"
-#include "OperationHooks.h"
 #include "RackEditing.h"
 #include "SimRunner.h"
 #include "support/ModelInvariants.h"
@@ -144,7 +143,7 @@ void SafeguardsTest::cleanup() {
     QCOMPARE(C().Prompter.Fault(), std::string());
     QCOMPARE(CheckModelInvariants(M()), std::string());
     QVERIFY(!QApplication::overrideCursor());
-    QVERIFY(!C().Frame().Operations().Hooks().Progress());
+    QVERIFY(!C().Frame().Operations().Progress());
     C().Doc().SetModifiedFlag(false);
     corvane_.reset();
 }
@@ -329,7 +328,7 @@ void SafeguardsTest::scanAndCompareRunsTheScanOnly() {
     };
     C().Frame().Action(Cmd::ScanAndCompare)->trigger();
 
-    QCOMPARE(C().Frame().Operations().Hooks().LastPollShown(), 2u);
+    QCOMPARE(C().Frame().Operations().LastPollShown(), 2u);
     QCOMPARE(shown.size(), 1u);
     QCOMPARE(shown[0].Title, QString("Scan and Compare"));
     QCOMPARE(shown[0].Summary, QString("7 differences between the project's racks and the "

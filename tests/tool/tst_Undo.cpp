@@ -4,7 +4,7 @@
 // before and after; the modified mark following the history; New and Open
 // clearing it; a long random run undone to the opened project; and the
 // module commands that change the project, against telva-sim on loopback
-// (127.0.18.2 .. 127.0.18.9, 127.0.22.60 .. 127.0.22.69).
+// (127.0.18.2 .. 127.0.18.9, 127.0.22.60 .. 127.0.22.69, 127.0.28.70).
 
 #include "Addressing.h"
 #include "BlockMapping.h"
@@ -337,7 +337,8 @@ class UndoTest : public QObject {
     void randomCommandsUndoneToTheOpenedProject();
     void moduleNameFromTheCheckIsAStepThatKeepsTheProjectClean();
     void uploadIsUndone();
-    void autoConfigureIsUndoneToTheNewProject();
+    void autoConfigureIsUndoneToTheProjectBeforeIt();
+    void autoConfigureThatFailsItsCheckIsOneStep();
     void downloadIsNoStep();
     void downloadSendsCfgForceWithoutWordsAndIsNoStep();
 
@@ -798,14 +799,19 @@ void UndoTest::uploadIsUndone() {
     QCOMPARE(Difference(Now(), after), QString());
 }
 
-void UndoTest::autoConfigureIsUndoneToTheNewProject() {
+// The auto-configuration is one step from the project it replaced: undo
+// brings that project back with its file name and its unsaved edit, one
+// more undo the project as opened and saved.
+void UndoTest::autoConfigureIsUndoneToTheProjectBeforeIt() {
     SimRunner sim(TestAddressText(4));
     sim.Module().NetworkRackTbl[SegIndex(2, 0)] = SegPresent | 3;
     sim.Module().NetworkBaud = 1;
     OpenExample();
     Click(Rack(1));
+    const Shown opened = Now();
     C().Prompter.Script({MsgAnswer::Yes});
     F().OnCommand(Cmd::DeleteRack);
+    const Shown edited = Now();
     C().App().Module.TelvaIp = TestAddress(4);
 
     C().Prompter.Script({MsgAnswer::No}); // save changes? No
@@ -813,18 +819,54 @@ void UndoTest::autoConfigureIsUndoneToTheNewProject() {
     QCOMPARE(V().RootItem()->childCount(), 1);
     QCOMPARE(C().Caption(), QString("TELVA-SIM - Untitled * - Corvane"));
     QCOMPARE(F().Action(Cmd::EditUndo)->text(), QString("&Undo \"AutoConfigure\""));
+    const Shown scanned = Now();
 
-    // Back to the new, empty project the auto-configuration started from;
-    // the example's history went with it.
     Keys("Ctrl+Z");
-    QCOMPARE(V().RootItem()->childCount(), 0);
-    QCOMPARE(QString(M().Cfg.TelvaName), QString());
-    QCOMPARE(C().Caption(), QString("TELVA-SIM - Untitled - Corvane"));
+    Shown expected = edited;
+    expected.Caption = "TELVA-SIM - Press-Line-4.TelvaAbRioScan * - Corvane";
+    QCOMPARE(Difference(Now(), expected), QString());
+    QCOMPARE(C().Doc().PathName(), QString(ExampleProject));
+    Keys("Ctrl+Z");
+    expected = opened;
+    expected.Caption = "TELVA-SIM - Press-Line-4.TelvaAbRioScan - Corvane";
+    QCOMPARE(Difference(Now(), expected), QString());
+    QVERIFY(!C().Doc().IsModified());
     QVERIFY(!F().Action(Cmd::EditUndo)->isEnabled());
     Keys("Ctrl+Y");
-    QCOMPARE(V().RootItem()->childCount(), 1);
+    Keys("Ctrl+Y");
+    QCOMPARE(Difference(Now(), scanned), QString());
+    QVERIFY(C().Doc().PathName().isEmpty());
     QCOMPARE(M().Cfg.BaudCode, 1);
-    QCOMPARE(C().Caption(), QString("TELVA-SIM - Untitled * - Corvane"));
+}
+
+// An auto-configuration whose address check fails leaves a new, empty
+// project; that too is a step, undone to the project, its file name and
+// its saved state (127.0.28.70: nothing listens there).
+void UndoTest::autoConfigureThatFailsItsCheckIsOneStep() {
+    OpenExample();
+    Click(Rack(2));
+    const Shown opened = Now();
+    C().App().Module.TelvaIp = (127u << 24) | (28u << 8) | 70u;
+    C().Prompter.Script({MsgAnswer::Ok});
+    F().OnCommand(Cmd::AutoConfigure);
+    QCOMPARE(C().Prompter.Boxes.size(), 1u);
+    QCOMPARE(C().Prompter.Boxes[0].Caption, std::string("TELVA-IP Check"));
+    QCOMPARE(V().RootItem()->childCount(), 0);
+    QCOMPARE(C().Caption(), QString(" - Untitled - Corvane"));
+    const Shown emptied = Now();
+    QCOMPARE(F().Action(Cmd::EditUndo)->text(), QString("&Undo \"AutoConfigure\""));
+
+    Keys("Ctrl+Z");
+    Shown expected = opened;
+    expected.Caption = " - Press-Line-4.TelvaAbRioScan - Corvane";
+    expected.Telva2 = false; // the failed check learned it, and undo does not unlearn it
+    QCOMPARE(Difference(Now(), expected), QString());
+    QCOMPARE(C().Doc().PathName(), QString(ExampleProject));
+    QVERIFY(!C().Doc().IsModified());
+    Keys("Ctrl+Y");
+    QCOMPARE(Difference(Now(), emptied), QString());
+    QVERIFY(C().Doc().PathName().isEmpty());
+    QVERIFY(!C().Doc().IsModified());
 }
 
 void UndoTest::downloadIsNoStep() {

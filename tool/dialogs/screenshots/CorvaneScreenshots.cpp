@@ -1,7 +1,8 @@
 // Renders Corvane's main window with a project open and a tree popup shown,
-// and every dialog, to PNG files: corvane-screenshots <folder> <project>.
-// Nothing waits for a user: every box is answered at once and every dialog
-// is captured and cancelled.
+// every dialog, and the progress window of a download, to PNG files:
+// corvane-screenshots <folder> <project>. Nothing waits for a user: every box
+// is answered at once and every dialog is captured and cancelled. The
+// download goes to telva-sim's server, run here on a loopback address.
 
 #include "AddRackDialog.h"
 #include "Addressing.h"
@@ -22,7 +23,12 @@
 #include "ModCfgDialog.h"
 #include "ModParmDialog.h"
 #include "ModelComparison.h"
+#include "ModuleOperationRunner.h"
+#include "ModuleProgressWindow.h"
 #include "ProjectTemplateCheck.h"
+#include "SimModule.h"
+#include "SimOptions.h"
+#include "SimServer.h"
 #include "TelvaAbRioCfgDialog.h"
 #include "TelvaIpDialog.h"
 #include "TemplateCache.h"
@@ -33,8 +39,10 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -80,6 +88,7 @@ class Camera {
         Save(widget.grab(), name);
     }
 
+    void Failed() { ++failures_; }
     int Failures() const { return failures_; }
 
   private:
@@ -161,6 +170,63 @@ void TakeBlockMap(Camera& camera, CMainFrame& frame) {
     frame.OnCommand(Cmd::ViewBlockMap);
     frame.resize(size);
     QApplication::processEvents();
+}
+
+// Where the download of the progress window's picture goes: an address of
+// this machine only, with the module's port free on it.
+constexpr const char* ModuleAddress = "127.0.28.250";
+constexpr std::uint32_t ModuleAddressValue = (127u << 24) | (28u << 8) | 250u;
+
+// The window as a download shows it: telva-sim's server answers the identity
+// check late, and the window with its progress window over it is captured
+// while the check waits, Cancel on.
+void TakeDownloadProgress(Camera& camera, CMyCorvaneApp& corvane) {
+    SimOptions options;
+    options.Name = "Press Line 4";
+    options.Faults = {"delay@0x0101=1500"};
+    auto module = std::make_unique<SimModule>();
+    std::string error = BuildSimModule(options, *module);
+    SimServer server(*module, nullptr);
+    if (error.empty()) {
+        error = server.Listen(ModuleAddress, options.Port);
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "no download progress: %s\n", error.c_str());
+        camera.Failed();
+        return;
+    }
+    std::thread serving([&server] { server.Run(); });
+
+    CMainFrame& frame = *corvane.Frame();
+    const std::uint32_t address = corvane.Module.TelvaIp;
+    corvane.Module.TelvaIp = ModuleAddressValue;
+    bool taken = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        ModuleProgressWindow* progress = frame.Operations().Progress();
+        if (taken || progress == nullptr || !progress->isVisible()) {
+            return;
+        }
+        taken = true;
+        QApplication::processEvents();
+        QPixmap picture = frame.grab();
+        QPainter painter(&picture);
+        painter.drawPixmap(frame.mapFromGlobal(progress->frameGeometry().topLeft()),
+                           progress->grab());
+        painter.end();
+        camera.Save(picture, "main-window-download-progress");
+        camera.Save(progress->grab(), "dialog-download-progress");
+    });
+    watch.start(20);
+    frame.OnCommand(Cmd::DownloadConfig);
+    watch.stop();
+    corvane.Module.TelvaIp = address;
+    server.Stop();
+    serving.join();
+    if (!taken) {
+        std::fprintf(stderr, "no progress window shown during the download\n");
+        camera.Failed();
+    }
 }
 
 void TakeDialogs(Camera& camera, CMyCorvaneApp& corvane, Prompter& prompter) {
@@ -273,6 +339,7 @@ int main(int argc, char** argv) {
     TakePopup(camera, frame, "Rack 01 -", "main-window-rack-popup");
     TakePopup(camera, frame, "R00_G2_S0", "main-window-bt-module-popup");
     TakeBlockMap(camera, frame);
+    TakeDownloadProgress(camera, corvane);
 
     TakeDialogs(camera, corvane, prompter);
 
