@@ -201,20 +201,25 @@ TEST_F(CliPlant, StatusNamesEveryModulesStateAndChangesNothing) {
 }
 
 TEST_F(CliPlant, StatusJsonHoldsEveryModule) {
+    // Rack 12's block transfers go on while none of its groups reports.
+    WriteFile(Folder + "/faulty.txt",
+              "at 0 s rack 0o12 faulted\nat 0 s bt 0o12 group 2 slot 0 btr ok\n");
     SimProcess sim({"--plant",
                     SimPlant("Equal,127.0.30.10,press9.TelvaAbRioScan,\n"
                              "Differs,127.0.30.11,press9.TelvaAbRioScan,\n"
-                             "Gone,127.0.30.12,press9.TelvaAbRioScan,\n"),
-                    "--fault", "Gone:offline"});
+                             "Gone,127.0.30.12,press9.TelvaAbRioScan,\n"
+                             "Faulty,127.0.30.13,,adapter\n"),
+                    "--fault", "Gone:offline", "--scenario", "Faulty:" + Folder + "/faulty.txt"});
     ASSERT_TRUE(sim.Listening()) << sim.Err();
     const std::string plant = CliPlantFile("Equal,127.0.30.10,press9.TelvaAbRioScan,\n"
                                            "Differs,127.0.30.11,changed.TelvaAbRioScan,\n"
-                                           "Gone,127.0.30.12,press9.TelvaAbRioScan,\n");
+                                           "Gone,127.0.30.12,press9.TelvaAbRioScan,\n"
+                                           "Faulty,127.0.30.13,,adapter\n");
     CliResult r = RunCli({"plant", "status", plant, "--json"});
     EXPECT_EQ(r.Exit, 3);
     const json doc = json::parse(r.Out);
     EXPECT_EQ(doc["plant"], plant);
-    ASSERT_EQ(doc["modules"].size(), 3u);
+    ASSERT_EQ(doc["modules"].size(), 4u);
     const json& equal = doc["modules"][0];
     EXPECT_EQ(equal["row"], 2);
     EXPECT_EQ(equal["name"], "Equal");
@@ -238,8 +243,16 @@ TEST_F(CliPlant, StatusJsonHoldsEveryModule) {
     EXPECT_EQ(gone["reason"], "TCP Connect Error=Connection refused (10061)");
     EXPECT_EQ(gone["messages"], json::parse(R"J([{"caption": "TELVA-IP Check",
                   "text": "TCP Connect Error=Connection refused (10061)"}])J"));
-    EXPECT_EQ(doc["summary"], json::parse(R"({"modules": 3, "equal": 1, "different": 1, "ok": 0,
-        "fault": 0, "not_checked": 1, "timed_out": []})"));
+    const json& faulty = doc["modules"][3];
+    EXPECT_EQ(faulty["kind"], "adapter");
+    EXPECT_EQ(faulty["state"], "fault");
+    EXPECT_EQ(faulty["project"], nullptr);
+    EXPECT_EQ(faulty["differences"], nullptr);
+    EXPECT_EQ(faulty["adapter"]["faulted_racks"],
+              json::parse(R"([{"rack": 10, "rack_octal": "12"}])"));
+    EXPECT_EQ(faulty["adapter"]["history"], nullptr);
+    EXPECT_EQ(doc["summary"], json::parse(R"({"modules": 4, "equal": 1, "different": 1, "ok": 0,
+        "fault": 1, "not_checked": 1, "timed_out": []})"));
 }
 
 TEST_F(CliPlant, AWrongPlantFileContactsNoModule) {
