@@ -255,6 +255,31 @@ TEST_F(CliPlant, StatusJsonHoldsEveryModule) {
         "fault": 1, "not_checked": 1, "timed_out": []})"));
 }
 
+// --history keeps each adapter's reading; the next run names the error
+// counters that moved since, and a moved counter alone is no fault.
+TEST_F(CliPlant, HistoryNamesTheCountersThatMovedSinceTheLastRun) {
+    WriteFile(Folder + "/counters.txt",
+              "at 0 s counter RxBadCrc = 12\nat 3 s counter RxBadCrc +3\n");
+    SimProcess sim({"--plant", SimPlant("Drive,127.0.30.25,,adapter\n"), "--steady", "--scenario",
+                    "Drive:" + Folder + "/counters.txt"});
+    ASSERT_TRUE(sim.Listening()) << sim.Err();
+    const std::string history = Folder + "/history";
+    ::mkdir(history.c_str(), 0700);
+    const std::string plant = Folder + "/sim.csv";
+    CliResult r = RunCli({"plant", "status", plant, "--history", history});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, "Drive  127.0.30.25  adapter  Drive  gen 4  ok\n1 module: 1 ok\n");
+    EXPECT_EQ(FilesIn(history), std::vector<std::string>{"Drive.counters"});
+    ::sleep(4);
+    r = RunCli({"plant", "status", plant, "--history", history, "--json"});
+    EXPECT_EQ(r.Exit, 0);
+    const json drive = json::parse(r.Out)["modules"][0];
+    EXPECT_EQ(drive["state"], "ok");
+    EXPECT_EQ(drive["adapter"]["history"]["moved"],
+              json::parse(R"([{"counter": "RxBadCrc", "before": 12, "now": 15}])"));
+    EXPECT_TRUE(drive["adapter"]["history"]["since"].is_string());
+}
+
 TEST_F(CliPlant, AWrongPlantFileContactsNoModule) {
     SimProcess sim({"--plant", SimPlant("Equal,127.0.30.20,press9.TelvaAbRioScan,\n")});
     ASSERT_TRUE(sim.Listening()) << sim.Err();
