@@ -22,22 +22,6 @@ const char* const PlantStatusJsonSchema =
 
 namespace {
 
-const char* StateKey(PlantState state) {
-    switch (state) {
-    case PlantState::Equal:
-        return "equal";
-    case PlantState::Different:
-        return "different";
-    case PlantState::Healthy:
-        return "ok";
-    case PlantState::Faulted:
-        return "fault";
-    case PlantState::NotChecked:
-        break;
-    }
-    return "not-checked";
-}
-
 Json TextOrNull(const std::string& text) {
     return text.empty() ? Json(nullptr) : Json(text);
 }
@@ -73,7 +57,7 @@ Json ModuleJson(const PlantModule& module, const PlantModuleStatus& status) {
     json["address"] = DottedAddress(module.Address);
     json["kind"] = PlantKindWord(module.Kind);
     json["project"] = TextOrNull(module.Project);
-    json["state"] = StateKey(status.State);
+    json["state"] = PlantStateKey(status.State);
     json["timed_out"] = status.TimedOut;
     json["reason"] = TextOrNull(status.Reason);
     json["identity"] =

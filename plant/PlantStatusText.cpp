@@ -37,8 +37,8 @@ std::string AdapterDetail(const PlantModuleStatus& status) {
 
 } // namespace
 
-const char* PlantStateWord(const PlantModuleStatus& status) {
-    switch (status.State) {
+const char* PlantStateKey(PlantState state) {
+    switch (state) {
     case PlantState::Equal:
         return "equal";
     case PlantState::Different:
@@ -49,6 +49,13 @@ const char* PlantStateWord(const PlantModuleStatus& status) {
         return "fault";
     case PlantState::NotChecked:
         break;
+    }
+    return "not-checked";
+}
+
+const char* PlantStateWord(const PlantModuleStatus& status) {
+    if (status.State != PlantState::NotChecked) {
+        return PlantStateKey(status.State);
     }
     return status.TimedOut ? "timed out" : status.Cancelled ? "cancelled" : "not checked";
 }

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// "equal", "different", "ok", "fault", or "not-checked" for a module that
+// was not checked, whatever the cause (the JSON's word).
+const char* PlantStateKey(PlantState state);
+
 // "equal", "different", "ok", "fault", "timed out", "cancelled" or "not checked".
 const char* PlantStateWord(const PlantModuleStatus& status);
 

@@ -5,6 +5,8 @@
 // no plant run sends a command that changes a module.
 #include "CliRun.h"
 #include "SimProcess.h"
+#include "support/EditingCommands.h"
+#include "support/FolderFiles.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,21 +22,6 @@ namespace {
 
 const std::string Press9 = std::string(SIM_FIXTURES) + "/press9.TelvaAbRioScan";
 
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") {
-                names.push_back(name);
-            }
-        }
-        ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void RemoveTree(const std::string& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -45,18 +32,6 @@ void RemoveTree(const std::string& path) {
         return;
     }
     ::unlink(path.c_str());
-}
-
-// The commands that change what a module stores.
-bool HasEditingCommand(const std::vector<std::string>& lines) {
-    return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-        for (const char* code : {"0x0123", "0x0124", "0x0125", "0x0127"}) {
-            if (line.rfind(code, 0) == 0) {
-                return true;
-            }
-        }
-        return false;
-    });
 }
 
 // The page's elements open and close in order, every attribute is quoted,

@@ -11,6 +11,7 @@
 #include "PlantFile.h"
 #include "PlantStatusDialog.h"
 #include "SimRunner.h"
+#include "support/EditingCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,17 +44,6 @@ SimOptions Module(const std::string& name, const std::string& type = "scanner",
     options.Type = type;
     options.Faults = std::move(faults);
     return options;
-}
-
-bool HasEditingCommand(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-        for (const char* code : {"0x0123", "0x0124", "0x0127", "0x0125"}) {
-            if (line.rfind(code, 0) == 0) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 std::string ReadWhole(const QString& path) {
