@@ -118,6 +118,7 @@ class Sim {
 struct CliRun {
     int Exit = -1;
     double Seconds = 0;
+    double CpuSeconds = 0; // user and system
     long MaxRssKb = 0;
 };
 
@@ -133,6 +134,8 @@ CliRun RunCliStatus(const std::string& plant, const std::string& out) {
     run.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.MaxRssKb = usage.ru_maxrss;
+    run.CpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     ::close(file);
     return run;
 }
@@ -175,6 +178,10 @@ int main(int argc, char** argv) {
         }
     }
     bool met = true;
+    double load[3] = {};
+    if (::getloadavg(load, 3) == 3) {
+        std::printf("load average before the runs: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    }
     std::printf("plant status, %u scanners of the largest project (63 racks, 1,008 BT modules "
                 "AI8-VI), --jobs %u, one telva-sim --plant\n",
                 Modules, PlantDefaultJobs);
@@ -184,8 +191,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         const CliRun run = RunCliStatus(plantPath, folder + "/equal.txt");
-        std::printf("corvane-cli: %.2f s wall, %ld MB resident, exit %d (%s)\n", run.Seconds,
-                    run.MaxRssKb / 1024, run.Exit, LastLine(folder + "/equal.txt").c_str());
+        std::printf("corvane-cli: %.2f s wall, %.2f s CPU, %ld MB resident, exit %d (%s)\n",
+                    run.Seconds, run.CpuSeconds, run.MaxRssKb / 1024, run.Exit,
+                    LastLine(folder + "/equal.txt").c_str());
         met &= Goal(run.Exit == 0, "every module equal");
         met &= Goal(run.Seconds < WallGoalSeconds, "under 2 s wall");
         met &= Goal(run.MaxRssKb < MemoryGoalKb, "resident memory under 64 MB");
