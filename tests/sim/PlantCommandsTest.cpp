@@ -255,6 +255,22 @@ TEST_F(CliPlant, HistoryNamesTheCountersThatMovedSinceTheLastRun) {
     EXPECT_TRUE(drive["adapter"]["history"]["since"].is_string());
 }
 
+// On a terminal a progress line runs on stderr and is wiped before the rows.
+TEST_F(CliPlant, AProgressLineRunsOnATerminalOnly) {
+    const std::string rows = "One,127.0.30.26,press9.TelvaAbRioScan,\n"
+                             "Two,127.0.30.27,press9.TelvaAbRioScan,\n";
+    SimProcess sim({"--plant", SimPlant(rows)});
+    ASSERT_TRUE(sim.Listening()) << sim.Err();
+    CliSetup terminal;
+    terminal.OnTerminal = true;
+    CliResult r = RunCli({"plant", "status", CliPlantFile(rows), "--jobs", "1"}, terminal);
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Err, "\rplant: 1 of 2 modules checked\rplant: 2 of 2 modules checked\r\x1b[K");
+    r = RunCli({"plant", "status", Folder + "/plant.csv"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Err, "");
+}
+
 TEST_F(CliPlant, AWrongPlantFileContactsNoModule) {
     SimProcess sim({"--plant", SimPlant("Equal,127.0.30.20,press9.TelvaAbRioScan,\n")});
     ASSERT_TRUE(sim.Listening()) << sim.Err();
