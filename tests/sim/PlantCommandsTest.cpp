@@ -382,6 +382,34 @@ TEST_F(CliPlant, SimKeepsEachModulesImageInTheStateFolder) {
                      "2 modules: 1 equal, 1 different\n");
 }
 
+// A usage error names the command of the command and the help that lists
+// its options.
+TEST(CliPlantUsage, ErrorsNameTheWholeCommand) {
+    const std::string folder = MakeTempFolder();
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Err;
+    };
+    const Case cases[] = {
+        {{"plant", "backup", folder + "/plant.csv", folder, "--keep", "0"},
+         "corvane-cli: plant backup: --keep: Value 0 not in range 1 to 1000000\n"
+         "Run 'corvane-cli plant backup --help' for more information.\n"},
+        {{"plant", "status", folder + "/plant.csv", "--jobs", "0"},
+         "corvane-cli: plant status: --jobs: Value 0 not in range 1 to 256\n"
+         "Run 'corvane-cli plant status --help' for more information.\n"},
+        {{"plant"},
+         "corvane-cli: plant: A subcommand is required\n"
+         "Run 'corvane-cli plant --help' for more information.\n"},
+    };
+    for (const Case& c : cases) {
+        const CliResult r = RunCli(c.Args);
+        EXPECT_EQ(r.Exit, 2);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(r.Err, c.Err);
+    }
+    ::rmdir(folder.c_str());
+}
+
 TEST(SimPlantOptions, WrongUsesAreRefused) {
     const std::string folder = MakeTempFolder();
     WriteFile(folder + "/sim.csv", "name,address,project\nOne,127.0.30.58,p.TelvaAbRioScan\n");
