@@ -234,7 +234,9 @@ void RegisterPlantCommands(CLI::App& app, CliContext& ctx) {
                      "since the last run")
         ->type_name("DIR")
         ->check(CLI::ExistingDirectory);
-    statusCmd->add_flag("--json", status->Json, "print one JSON document instead of the rows");
+    statusCmd->add_flag("--json", status->Json,
+                        "print one JSON document instead of the rows (schema: man corvane-cli, "
+                        "JSON OUTPUT)");
     statusCmd
         ->add_option("--html", status->Html,
                      "also write the status as one self-contained HTML page (- for standard "
@@ -242,8 +244,7 @@ void RegisterPlantCommands(CLI::App& app, CliContext& ctx) {
         ->type_name("FILE");
     statusCmd->callback([&ctx, status] { ctx.ExitCode = RunStatus(ctx, *status); });
     ListGlobalOptions(app, statusCmd, {"--templates", "--strict"});
-    statusCmd->footer(statusCmd->get_footer() + "\n" + PlantFileHelp + "\n" +
-                      PlantStatusJsonSchema + "\n\n" + StatusExitHelp);
+    statusCmd->footer(statusCmd->get_footer() + "\n" + PlantFileHelp + "\n" + StatusExitHelp);
 
     auto backup = std::make_shared<PlantArgs>();
     CLI::App* backupCmd = plant->add_subcommand(

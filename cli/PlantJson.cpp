@@ -7,19 +7,6 @@
 
 #include <cstdio>
 
-const char* const PlantStatusJsonSchema =
-    "JSON (--json): {\"plant\": PATH, \"modules\": [MODULE...], \"summary\": {\"modules\", "
-    "\"equal\", \"different\", \"ok\", \"fault\", \"not_checked\": N, \"timed_out\": [NAME...]}}; "
-    "MODULE {\"row\": N, \"name\", \"address\", \"kind\": \"scanner\"|\"adapter\", \"project\": "
-    "PATH|null, \"state\": \"equal\"|\"different\"|\"ok\"|\"fault\"|\"not-checked\", "
-    "\"timed_out\": bool, \"reason\": TEXT|null, \"identity\": {\"name\", \"module_type\", "
-    "\"module_type_name\", \"generation\", \"telva2\"}|null, \"differences\": [{\"group\", "
-    "\"kind\", \"item\", \"field\", \"old\", \"new\"}...]|null, \"note\": TEXT|null, "
-    "\"adapter\": {\"time\": TEXT, \"faulted_racks\": [{\"rack\": N, \"rack_octal\": "
-    "\"02\"}...], \"history\": {\"since\": TEXT, \"moved\": [{\"counter\", \"before\", "
-    "\"now\"}...]}|null}|null, \"messages\": [{\"caption\", \"text\"}...]}. Differences as "
-    "compare --json gives them (extra, missing); null where the module was not compared.";
-
 namespace {
 
 Json TextOrNull(const std::string& text) {

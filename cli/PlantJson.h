@@ -1,6 +1,6 @@
 #pragma once
-// plant status --json: one document for the whole run (the schema is in
-// plant status --help and the man page).
+// plant status --json: one document for the whole run, as
+// cli/schemas/plant-status.schema.json describes it.
 
 #include "JsonOutput.h"
 #include "Plant.h"
@@ -9,6 +9,3 @@
 #include <vector>
 
 Json PlantStatusJson(const Plant& plant, const std::vector<PlantModuleStatus>& statuses);
-
-// The schema, as plant status --help shows it.
-extern const char* const PlantStatusJsonSchema;
