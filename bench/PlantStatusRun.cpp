@@ -1,5 +1,5 @@
 // plant status on 100 scanners, each holding the largest project (63 racks,
-// 1,008 BT modules of a shipped type),
+// 1,008 BT modules of the four shipped types with parameters),
 // served by one telva-sim --plant on 127.0.31.1 .. 127.0.31.100:
 //   1. corvane-cli plant status with every module equal: wall time and the
 //      program's resident memory (goals: under 2 s, under 64 MB);
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     const std::string folder = folderName;
     {
         std::ofstream project(folder + "/Largest.TelvaAbRioScan", std::ios::binary);
-        WriteProjectFile(*LargestProject(), project);
+        WriteProjectFile(*LargestProjectOfShippedTypes(SHIPPED_TEMPLATES_DIR), project);
     }
     const std::string plantPath = folder + "/plant.csv";
     {
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
         std::printf("load average before the runs: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     }
     std::printf("plant status, %u scanners of the largest project (63 racks, 1,008 BT modules "
-                "AI8-VI), --jobs %u, one telva-sim --plant\n",
+                "of four shipped types), --jobs %u, one telva-sim --plant\n",
                 Modules, PlantDefaultJobs);
     {
         Sim sim({"--plant", plantPath});

@@ -148,6 +148,7 @@ int RunStatus(CliContext& ctx, const PlantArgs& args) {
     PlantStatusSettings settings;
     settings.Jobs = args.Jobs;
     settings.TemplatesDir = ctx.Options.TemplatesDir;
+    settings.Templates = &ctx.Templates;
     settings.Strict = ctx.Options.Strict;
     settings.HistoryDir = args.History;
     const std::string when = FormatDiagTime(DiagTimeNow()).Text;

@@ -8,9 +8,9 @@
 #include "ModuleConnection.h"
 #include "ModuleSnapshot.h"
 #include "PlantPrompter.h"
-#include "PlantTemplates.h"
 #include "ProjectFileReader.h"
 #include "RegularFile.h"
+#include "TemplateCache.h"
 
 #include <chrono>
 #include <memory>
@@ -26,14 +26,18 @@ constexpr const char* DiagCaption = "Global Diag Read Error";
 constexpr const char* HistoryCaption = "History";
 constexpr const char* CancelledText = "The run was cancelled before this module was checked.";
 
-// What every job of one run shares.
+// What every job of one run shares. The templates come from the caller's
+// cache, else from one of the run's own: each file is read once a run, and
+// the jobs look templates up at the same time.
 struct RunShared {
     RunShared(const PlantStatusSettings& settings, PlantProgress& progress)
-        : Settings(settings), Progress(progress), Templates(settings.TemplatesDir) {}
+        : Settings(settings), Progress(progress),
+          Templates(settings.Templates ? *settings.Templates : OwnTemplates) {}
 
     const PlantStatusSettings& Settings;
     PlantProgress& Progress;
-    PlantTemplates Templates;
+    TemplateCache OwnTemplates{TemplateFreshness::OncePerRun};
+    TemplateCache& Templates;
 };
 
 // The check of one module, with the two large models it needs.
@@ -124,11 +128,8 @@ void ModuleChecker::CheckScanner(const PlantModule& module, ModuleConnection& co
     if (Cancelled(status) || !LoadProject(module, status)) {
         return;
     }
-    {
-        auto lock = run_.Templates.Lock();
-        status.Differences = CompareProjectWithModule(*project_, *moduleSide_, run_.Templates.Dir(),
-                                                      run_.Templates.Buffer());
-    }
+    status.Differences = CompareProjectWithModule(*project_, *moduleSide_,
+                                                  run_.Settings.TemplatesDir, run_.Templates);
     status.Note = UnnamedProjectNote(*project_, *moduleSide_);
     status.State = status.Differences.empty() ? PlantState::Equal : PlantState::Different;
 }
@@ -147,12 +148,8 @@ bool ModuleChecker::LoadProject(const PlantModule& module, PlantModuleStatus& st
     std::istringstream in(std::move(contents));
     PlantPrompter prompter(status.Messages, run_.Settings.Strict);
     NullNotifications quiet;
-    bool read = false;
-    {
-        auto lock = run_.Templates.Lock();
-        read = ReadProjectFile(*project_, in, run_.Templates.Dir(), run_.Templates.Buffer(),
-                               prompter, quiet);
-    }
+    const bool read =
+        ReadProjectFile(*project_, in, run_.Settings.TemplatesDir, run_.Templates, prompter, quiet);
     if (!read) {
         Fail(status, ProjectCaption,
              "Unable to read '" + module.Project + "': Unexpected file format.");

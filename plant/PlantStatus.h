@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+class TemplateCache;
+
 inline constexpr unsigned PlantDefaultJobs = 16;
 inline constexpr int PlantModuleCapMs = 30000;
 
@@ -67,6 +69,9 @@ struct PlantModuleStatus {
 struct PlantStatusSettings {
     unsigned Jobs = PlantDefaultJobs; // modules checked at once
     std::string TemplatesDir;
+    // A cache the caller keeps (Corvane's, which also serves its document);
+    // nullptr: the run reads each template once into one of its own.
+    TemplateCache* Templates = nullptr;
     bool Strict = false;    // a template that does not load leaves a project unread
     std::string HistoryDir; // "": no history of the adapters' counters
 };

@@ -96,8 +96,8 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 } // namespace
 
-// The run reads the plant's projects with templates of its own: the
-// document, its template buffer and its modules stay untouched.
+// The run reads the plant's projects into models of its own, its templates
+// from the program's cache: the document and the modules stay untouched.
 void ToolCommands::ShowPlantStatus() {
     AppContext& app = context_.App;
     const QString path =
@@ -114,6 +114,7 @@ void ToolCommands::ShowPlantStatus() {
     }
     PlantStatusSettings settings;
     settings.TemplatesDir = app.TemplatesDir();
+    settings.Templates = &app.Templates();
     PlantStatusDialog dialog(
         std::move(plant), settings,
         [this](QWidget*, const std::string& html) { SavePlantReport(html); }, &context_.Window);
