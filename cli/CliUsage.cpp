@@ -102,7 +102,13 @@ int ExitForParseError(CLI::App& app, const CLI::ParseError& error, int argc, cha
             app.exit(error); // --help, --version
             return ExitSuccess;
         }
-        const std::string command = isCommand ? word : "";
+        std::string command = isCommand ? word : "";
+        // A command of a command ("plant backup") names its own options.
+        if (isCommand) {
+            for (const CLI::App* inner : app.get_subcommand(word)->get_subcommands()) {
+                command += " " + inner->get_name();
+            }
+        }
         UsageError(command, error.what());
         std::cerr << "Run '" << ProgramName << (command.empty() ? "" : " " + command)
                   << " --help' for more information.\n";

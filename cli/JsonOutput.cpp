@@ -56,6 +56,11 @@ void DecodeInPlace(Json& value) {
 
 } // namespace
 
+Json DecodedProjectText(Json value) {
+    DecodeInPlace(value);
+    return value;
+}
+
 std::string JsonText(Json document, bool oneLine) {
     DecodeInPlace(document);
     return WithDeleteEscaped(
@@ -64,4 +69,20 @@ std::string JsonText(Json document, bool oneLine) {
 
 bool PrintJson(CliContext& ctx, Json document) {
     return PrintOut(ctx, JsonText(std::move(document)) + "\n");
+}
+
+bool PrintUtf8Json(CliContext& ctx, const Json& document) {
+    return PrintOut(
+        ctx, WithDeleteEscaped(document.dump(2, ' ', true, Json::error_handler_t::replace)) + "\n");
+}
+
+Json ModuleInfoJson(const ModuleInfo& info) {
+    const char* type = info.ModuleType == ModuleTypeScanner   ? "TELVA-AB-RIO-SCAN"
+                       : info.ModuleType == ModuleTypeAdapter ? "TELVA-AB-RIO-VOZI"
+                                                              : nullptr;
+    return Json{{"name", ModuleNameText(info)},
+                {"module_type", info.ModuleType},
+                {"module_type_name", type ? Json(type) : Json(nullptr)},
+                {"generation", unsigned{info.Generation}},
+                {"telva2", IsTelva2(info)}};
 }

@@ -5,6 +5,7 @@
 // the output reads in the order its schema (cli/schemas/) documents.
 
 #include "CliContext.h"
+#include "ModuleInfo.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -22,3 +23,15 @@ bool PrintJson(CliContext& ctx, Json document);
 // The document as PrintJson writes it, without the line end; oneLine for a
 // stream of documents, one per line, that a reader takes as they come.
 std::string JsonText(Json document, bool oneLine = false);
+
+// value with every string, and every key, decoded from project text to UTF-8.
+Json DecodedProjectText(Json value);
+
+// A document whose strings are UTF-8 already (project text decoded where it
+// stands in it), written as PrintJson writes: ASCII only. A string that is
+// not UTF-8 (a file name of other bytes) has such bytes replaced by U+FFFD.
+bool PrintUtf8Json(CliContext& ctx, const Json& document);
+
+// The module's identity as info --json gives it: {"name", "module_type",
+// "module_type_name", "generation", "telva2"}, its name project text.
+Json ModuleInfoJson(const ModuleInfo& info);

@@ -54,17 +54,6 @@ const char* ModuleTypeText(std::uint32_t type) {
     return "";
 }
 
-Json InfoJson(const ModuleInfo& info) {
-    const char* type = info.ModuleType == ModuleTypeScanner   ? "TELVA-AB-RIO-SCAN"
-                       : info.ModuleType == ModuleTypeAdapter ? "TELVA-AB-RIO-VOZI"
-                                                              : nullptr;
-    return Json{{"name", ModuleNameText(info)},
-                {"module_type", info.ModuleType},
-                {"module_type_name", type ? Json(type) : Json(nullptr)},
-                {"generation", unsigned{info.Generation}},
-                {"telva2", IsTelva2(info)}};
-}
-
 int RunInfo(CliContext& ctx, const ModuleArgs& args) {
     ModuleSession session;
     if (std::string bad = ParseModuleIp(args.Ip, session.App.TelvaIp); !bad.empty()) {
@@ -75,7 +64,7 @@ int RunInfo(CliContext& ctx, const ModuleArgs& args) {
     const ModuleInfo& info = connection.Info();
     // A module of the wrong type still names itself.
     if (info.ModuleType != 0 && args.Json) {
-        PrintJson(ctx, InfoJson(info));
+        PrintJson(ctx, ModuleInfoJson(info));
     } else if (info.ModuleType != 0) {
         PrintOut(ctx, "Name: " + ForTerminal(ctx, ModuleNameText(info)) + "\n" + "ModuleType: " +
                           std::to_string(info.ModuleType) + ModuleTypeText(info.ModuleType) + "\n" +

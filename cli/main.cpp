@@ -11,6 +11,7 @@
 #include "ExportCommands.h"
 #include "IoMapCommands.h"
 #include "ModuleCommands.h"
+#include "PlantCommands.h"
 #include "Program.h"
 #include "ProjectCommands.h"
 #include "Signals.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     RegisterDiagCommand(app, ctx);
     RegisterIoMapCommands(app, ctx);
     RegisterCompareCommands(app, ctx);
+    RegisterPlantCommands(app, ctx);
 
     try {
         app.parse(argc, argv);

@@ -1,8 +1,7 @@
 #include "DifferenceReport.h"
 
+#include "DifferenceJson.h"
 #include "ProjectText.h"
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -96,7 +95,8 @@ std::string DifferencesText(const ModelDifferences& list, const DifferenceWords&
     return text;
 }
 
-std::string DifferencesJson(const ModelDifferences& list, const DifferenceWords& words) {
+nlohmann::ordered_json DifferencesJsonValue(const ModelDifferences& list,
+                                            const DifferenceWords& words) {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
     for (const ModelDifference& difference : list) {
         const bool added = difference.Kind == DifferenceKind::Added;
@@ -110,6 +110,11 @@ std::string DifferencesJson(const ModelDifferences& list, const DifferenceWords&
             {"new", Side(difference.New, removed || (added && difference.New.empty()))},
         });
     }
+    return array;
+}
+
+std::string DifferencesJson(const ModelDifferences& list, const DifferenceWords& words) {
+    const nlohmann::ordered_json array = DifferencesJsonValue(list, words);
     return WithDeleteEscaped(
                array.dump(2, ' ', true, nlohmann::ordered_json::error_handler_t::strict)) +
            "\n";

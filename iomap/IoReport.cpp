@@ -6,8 +6,8 @@
 #include "BtModTemplate.h"
 #include "CodeTexts.h"
 #include "FormatText.h"
+#include "HtmlText.h"
 #include "ProjectTemplateCheck.h"
-#include "ProjectText.h"
 #include "Prompter.h"
 #include "ReportTable.h"
 #include "TemplateCache.h"
@@ -174,56 +174,6 @@ std::size_t ReportItemCount(const RioConfigModel& model) {
     return items;
 }
 
-bool IsPrintableAscii(std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void AppendMarkupEscaped(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
-}
-
-// Project text (ISO 8859-1) as the report's UTF-8, controls shown escaped,
-// markup characters as references. Appended where it goes: the largest
-// project's report has tens of thousands of cells, most of them plain ASCII.
-void AppendHtml(std::string& out, std::string_view text) {
-    if (IsPrintableAscii(text)) {
-        AppendMarkupEscaped(out, text);
-        return;
-    }
-    AppendMarkupEscaped(out, ProjectTextForReading(text));
-}
-
-std::string Html(std::string_view text) {
-    std::string out;
-    AppendHtml(out, text);
-    return out;
-}
-
 void AppendHtmlCell(std::string& html, const char* tag, const ReportCell& cell) {
     html += '<';
     html += tag;
@@ -236,7 +186,7 @@ void AppendHtmlCell(std::string& html, const char* tag, const ReportCell& cell) 
         html += " class=\"num\"";
     }
     html += '>';
-    AppendHtml(html, cell.Text);
+    AppendProjectTextHtml(html, cell.Text);
     html += "</";
     html += tag;
     html += '>';
@@ -346,13 +296,13 @@ std::string IoReportSummary(const IoReport& report) {
 }
 
 std::string IoReportHtml(const IoReport& report) {
-    const std::string title = Html(IoReportTitle(report));
+    const std::string title = ProjectTextHtml(IoReportTitle(report));
     std::string html;
     html.reserve(256 * ReportRows(report) + 2048);
     html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     html += "<title>" + title + "</title>\n" + HtmlStyle + "</head>\n<body>\n";
     html += "<h1>" + title + "</h1>\n";
-    html += "<p>" + Html(IoReportSummary(report)) + "</p>\n";
+    html += "<p>" + ProjectTextHtml(IoReportSummary(report)) + "</p>\n";
     const std::vector<ReportRow> rows = IoReportRows(report);
     html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<thead>";
     AppendHtmlRow(html, rows.front());

@@ -23,6 +23,7 @@ constexpr int ReplyStepMs = 100;
 
 constexpr const char* ClosedText = "TELVA TCP Connection Closed Unexpectedly";
 constexpr const char* TimeoutText = "TELVA Command Timeout";
+constexpr const char* ConnectTimeoutText = "TCP Connect Timeout";
 constexpr const char* UnconfiguredText =
     "Unable to Connect to TELVA Module (Check IP Configuration)";
 
@@ -40,6 +41,10 @@ std::string SendErrorText(int error) {
 }
 
 } // namespace
+
+bool IsTimeoutError(const std::string& error) {
+    return error == TimeoutText || error.starts_with(ConnectTimeoutText);
+}
 
 std::string DottedAddress(std::uint32_t address) {
     return CommFormat("%u.%u.%u.%u", (address >> 24) & 0xFF, (address >> 16) & 0xFF,
@@ -70,6 +75,7 @@ std::string ModuleConnection::Connect(std::uint32_t address, int budgetMs) {
     Disconnect();
     socket_.Create(); // a failure shows in the connect that follows
     const std::string text = DottedAddress(address);
+    budgetMs = WithinDeadline(budgetMs);
     int error = SockErrWouldBlock; // what a budget too small for any attempt reports
     bool attempted = false;
     while (budgetMs > 0) {
@@ -105,12 +111,21 @@ std::string ModuleConnection::Connect(std::uint32_t address, int budgetMs) {
         return CommFormat("TCP Connect Error=%s (%u)\r\n", SocketErrorText(error).c_str(),
                           static_cast<unsigned>(error));
     }
-    return CommFormat("TCP Connect Timeout, Error=%s (%u)\r\n", SocketErrorText(error).c_str(),
+    return CommFormat("%s, Error=%s (%u)\r\n", ConnectTimeoutText, SocketErrorText(error).c_str(),
                       static_cast<unsigned>(error));
 }
 
 bool ModuleConnection::Cancelled() {
     return cancel_ != nullptr && cancel_->StopHere();
+}
+
+int ModuleConnection::WithinDeadline(int budgetMs) const {
+    if (deadline_ == Clock::time_point::max()) {
+        return budgetMs;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+    return left <= 0 ? 0 : static_cast<int>(std::min<long long>(budgetMs, left));
 }
 
 std::string ModuleConnection::ExecuteCommand(std::span<std::uint8_t> request,
@@ -120,6 +135,10 @@ std::string ModuleConnection::ExecuteCommand(std::span<std::uint8_t> request,
     }
     if (connectedAddress_ == 0) {
         return ClosedText;
+    }
+    timeoutMs = WithinDeadline(timeoutMs);
+    if (timeoutMs <= 0) {
+        return TimeoutText;
     }
     if (request.size() < BrmHeaderBytes || reply.size() < BrmHeaderBytes) {
         return SendErrorText(SockErrMessageTooLong);

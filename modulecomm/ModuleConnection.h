@@ -8,6 +8,7 @@
 #include "ModuleTypeSetting.h"
 #include "Socket.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -31,6 +32,10 @@ class ModuleConnection {
     // connect attempt from then on with OperationCancelledText; what was
     // sent is answered first. nullptr: no cancel (the default).
     void SetCancel(OperationCancel* cancel) { cancel_ = cancel; }
+    // A budget for a whole conversation: every connect and command ends by
+    // this time at the latest, whatever its own budget, and one begun after
+    // it times out at once. The default is no end.
+    void SetDeadline(std::chrono::steady_clock::time_point deadline) { deadline_ = deadline; }
 
     // The close notification: when the module has closed the connection,
     // runs Disconnect and returns true. Shells call it between operations
@@ -70,6 +75,8 @@ class ModuleConnection {
     std::string SendRequest(const std::uint8_t* bytes, std::size_t length, int timeoutMs);
     std::string ReceiveReply(std::span<std::uint8_t> reply, bool examineStatus, int timeoutMs);
     bool Cancelled();
+    // budgetMs, or less when the deadline comes sooner.
+    int WithinDeadline(int budgetMs) const;
 
     ModuleInfo info_;
     std::uint32_t connectedAddress_ = 0;
@@ -77,7 +84,12 @@ class ModuleConnection {
     std::uint16_t sequence_;
     ModuleTypeSetting moduleType_;
     OperationCancel* cancel_ = nullptr;
+    std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
 };
+
+// Whether a connect or command failed for want of an answer in its time
+// (error is the text it returned), rather than being refused or broken.
+bool IsTimeoutError(const std::string& error);
 
 // "%u.%u.%u.%u", first octet from the most significant byte.
 std::string DottedAddress(std::uint32_t address);

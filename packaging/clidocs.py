@@ -31,7 +31,7 @@ import sys
 NAME_COLUMN = 30
 # CLI11 writes an option's value as TYPE[:CHECK][=DEFAULT], then these marks.
 VALUE_FIELD = re.compile(
-    r"^(?P<type>[A-Z][A-Z0-9_]*)(?::(?P<check>[^=]*))?(?:=(?P<default>.*?))?"
+    r"^(?P<type>[A-Z][A-Z0-9_]*)(?::(?P<check>[^=]*?))?(?:=(?P<default>.*?))?"
     r"(?P<repeatable> \.\.\.)?(?P<required> REQUIRED)?"
     r"(?: \(Env:[^)]*\))?(?: Needs:.*?)?(?: Excludes:.*?)?$"
 )

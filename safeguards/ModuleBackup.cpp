@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -80,21 +81,24 @@ std::string SaveBackupFile(const std::string& folder, const std::string& fileNam
     return error;
 }
 
-BackupOutcome BackUpModuleConfiguration(ModuleConnection& connection, const ModuleAppState& app,
-                                        std::time_t now) {
+BackupOutcome SaveModuleConfiguration(ModuleConnection& connection, const std::string& folder,
+                                      std::uint32_t address, std::time_t now) {
     BackupOutcome outcome;
     auto model = std::make_unique<RioConfigModel>();
     std::string caption;
     std::string error = ReadModuleConfiguration(connection, *model, caption);
     if (!error.empty()) {
-        outcome.Error =
-            std::string("The module's configuration could not be read for the backup, ") +
-            NothingDownloaded + caption + ": " + error;
+        outcome.Failure = BackupFailure::Read;
+        outcome.Step = caption;
+        outcome.Cause = error;
+        outcome.Error = "The module's configuration could not be read: " + caption + ": " + error;
         return outcome;
     }
     // Nothing in the project can mend this: the field is the module's.
     const std::string problem = ProjectSaveProblem(*model);
     if (!problem.empty()) {
+        outcome.Failure = BackupFailure::CannotBeSaved;
+        outcome.Cause = problem;
         outcome.Error =
             "The configuration stored in the module cannot be saved as a backup: " + problem + ".";
         outcome.CannotBeSaved = true;
@@ -103,17 +107,47 @@ BackupOutcome BackUpModuleConfiguration(ModuleConnection& connection, const Modu
     std::ostringstream text;
     WriteProjectFile(*model, text);
     std::string path;
-    error = SaveBackupFile(app.BackupFolder,
-                           BackupFileName(ConfigurationName(*model, connection.Info()),
-                                          app.TelvaIp, ToLocalTime(now).Calendar),
+    error = SaveBackupFile(folder,
+                           BackupFileName(ConfigurationName(*model, connection.Info()), address,
+                                          ToLocalTime(now).Calendar),
                            text.view(), path);
     if (!error.empty()) {
-        outcome.Error = std::string("The module's configuration could not be saved as a backup, ") +
-                        NothingDownloaded + error;
+        outcome.Failure = BackupFailure::Write;
+        outcome.Cause = error;
+        outcome.Error = "The module's configuration could not be saved as a backup: " + error;
         return outcome;
     }
     outcome.Path = path;
     return outcome;
+}
+
+BackupOutcome BackUpModuleConfiguration(ModuleConnection& connection, const ModuleAppState& app,
+                                        std::time_t now) {
+    BackupOutcome outcome = SaveModuleConfiguration(connection, app.BackupFolder, app.TelvaIp, now);
+    if (outcome.Failure == BackupFailure::Read) {
+        outcome.Error =
+            std::string("The module's configuration could not be read for the backup, ") +
+            NothingDownloaded + outcome.Step + ": " + outcome.Cause;
+    } else if (outcome.Failure == BackupFailure::Write) {
+        outcome.Error = std::string("The module's configuration could not be saved as a backup, ") +
+                        NothingDownloaded + outcome.Cause;
+    }
+    return outcome;
+}
+
+bool ReadBackupFileName(const std::string& fileName, BackupFileOrder& order) {
+    // The name part holds only what FileNamePart leaves, and never begins
+    // with '.'; ADDRESS and TIME are as BackupFileName writes them.
+    static const std::regex pattern(
+        R"([A-Za-z0-9_\-][A-Za-z0-9_.\-]*_(\d{1,3}\.\d{1,3}\.\d{1,3}\.\d{1,3})_)"
+        R"((\d{4}-\d{2}-\d{2}T\d{4})(-([1-9]\d{0,8}))?\.TelvaAbRioScan)");
+    std::smatch match;
+    if (!std::regex_match(fileName, match, pattern)) {
+        return false;
+    }
+    order.Time = match[2].str();
+    order.Number = match[4].matched ? static_cast<unsigned>(std::stoul(match[4].str())) : 1;
+    return !match[4].matched || order.Number >= 2;
 }
 
 std::string DownloadWithoutBackupQuestion(const std::string& reason) {

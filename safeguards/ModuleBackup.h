@@ -20,6 +20,26 @@ inline constexpr const char* BackupCaption = "Backup Before Overwrite";
 std::string BackupFileName(const std::string& moduleName, std::uint32_t address,
                            const std::tm& localTime);
 
+// Where a file name of BackupFileName's pattern puts it among a module's
+// backups: its time to the minute ("2026-12-13T0945"), then its number
+// (1 without a "-N", else N).
+struct BackupFileOrder {
+    std::string Time;
+    unsigned Number = 1;
+};
+
+// Whether fileName is a backup's name, NAME_ADDRESS_TIME[-N].TelvaAbRioScan
+// as BackUpModuleConfiguration makes them; order is set when it is.
+bool ReadBackupFileName(const std::string& fileName, BackupFileOrder& order);
+
+// What kept a backup from being made.
+enum class BackupFailure {
+    None,
+    Read,          // the configuration could not be read from the module
+    CannotBeSaved, // it holds what a project file cannot (a name with a double quote)
+    Write,         // the file could not be written
+};
+
 struct BackupOutcome {
     std::string Path;  // the file written
     std::string Error; // "" when saved, else the message to show with BackupCaption
@@ -27,6 +47,9 @@ struct BackupOutcome {
     // name with a double quote): no backup can ever be made of it, and only
     // a download without one replaces it. Error says so.
     bool CannotBeSaved = false;
+    BackupFailure Failure = BackupFailure::None;
+    std::string Step;  // Read: the step that failed ("ReadRioCfg", "BuildRioConfig")
+    std::string Cause; // the failure's own text, without what it means for a download
 };
 
 // Saves content in folder as fileName (a project file's name), or when a
@@ -37,10 +60,16 @@ struct BackupOutcome {
 std::string SaveBackupFile(const std::string& folder, const std::string& fileName,
                            std::string_view content, std::string& path);
 
-// Reads the connected module's configuration and saves it in
-// app.BackupFolder, named after the configuration's module name (else the
-// name the module gave for itself), app.TelvaIp and the local time of now; a name
-// already taken gets "-2", "-3", ... before its extension.
+// Reads the connected module's configuration and saves it in folder, named
+// after the configuration's module name (else the name the module gave for
+// itself), address and the local time of now; a name already taken gets
+// "-2", "-3", ... before its extension. Error is Cause as a backup that
+// stands alone says it.
+BackupOutcome SaveModuleConfiguration(ModuleConnection& connection, const std::string& folder,
+                                      std::uint32_t address, std::time_t now);
+
+// The backup before a download: SaveModuleConfiguration into app.BackupFolder
+// for app.TelvaIp, its Error saying that nothing was downloaded.
 BackupOutcome BackUpModuleConfiguration(ModuleConnection& connection, const ModuleAppState& app,
                                         std::time_t now);
 

@@ -67,13 +67,21 @@ bool CompareWithModule(ModuleOperationContext& context, RioConfigModel& moduleMo
         return false;
     }
     context.Connection.Disconnect();
-    differences =
-        CompareModels(context.Model, moduleModel, context.TemplatesDir, context.Templates);
-    if (!UnnamedProjectNote(context.Model, moduleModel).empty()) {
-        std::erase_if(differences, IsNameDifference);
-    }
+    differences = CompareProjectWithModule(context.Model, moduleModel, context.TemplatesDir,
+                                           context.Templates);
     context.Hooks.EndWait();
     return true;
+}
+
+ModelDifferences CompareProjectWithModule(const RioConfigModel& project,
+                                          const RioConfigModel& moduleModel,
+                                          const std::string& templatesDir,
+                                          TemplateCache& templates) {
+    ModelDifferences differences = CompareModels(project, moduleModel, templatesDir, templates);
+    if (!UnnamedProjectNote(project, moduleModel).empty()) {
+        std::erase_if(differences, IsNameDifference);
+    }
+    return differences;
 }
 
 std::string UnnamedProjectNote(const RioConfigModel& project, const RioConfigModel& moduleModel) {

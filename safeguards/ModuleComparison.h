@@ -16,6 +16,14 @@
 bool CompareWithModule(ModuleOperationContext& context, RioConfigModel& moduleModel,
                        ModelDifferences& differences);
 
+// The differences from the project to the module's configuration, read
+// already, as CompareWithModule lists them: a project without a name counts
+// as named as the module's configuration.
+ModelDifferences CompareProjectWithModule(const RioConfigModel& project,
+                                          const RioConfigModel& moduleModel,
+                                          const std::string& templatesDir,
+                                          TemplateCache& templates);
+
 // After CompareWithModule: the note that the project's missing name was
 // taken as the module's, or "" when the project has a name or the module's
 // configuration none.

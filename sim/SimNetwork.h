@@ -7,3 +7,8 @@
 #include <string>
 
 std::string LoadSimNetwork(const std::string& path, SimModule& module);
+
+// The network as LoadSimNetwork takes it, and the stored image as a
+// download of the project would leave it: the configuration words packed,
+// check pattern and checksum stamped. option names the option in errors.
+std::string LoadSimProject(const std::string& path, const std::string& option, SimModule& module);

@@ -23,6 +23,8 @@ struct SimOptions {
     std::vector<std::string> Faults;
     std::uint32_t Seed = 0;
     unsigned MaxClients = SimServerLimits{}.MaxClients;
+    // A plant file: one module per row instead of the one above (SimPlant.h).
+    std::string PlantPath;
 };
 
 // Sets up module from the options; "" on success, else what is wrong. A

@@ -52,12 +52,24 @@ SimServer::SimServer(SimModule& module, LogLine logCommand, LogLine logNotice,
 SimServer::~SimServer() = default;
 
 std::string SimServer::Listen(const std::string& bindAddress, std::uint16_t port) {
+    const std::string error = Listen(module_, bindAddress, port);
+    if (error.empty()) {
+        stations_.back()->Label.clear();
+    }
+    return error;
+}
+
+std::string SimServer::Listen(SimModule& module, const std::string& bindAddress,
+                              std::uint16_t port) {
+    auto station = std::make_unique<Station>();
+    station->Module = &module;
+    station->Label = bindAddress;
     std::uint32_t address = 0;
     if (!ParseIPv4(bindAddress, address)) {
         return "'" + bindAddress + "' is not an IPv4 address";
     }
     bool createFailed = false;
-    const int error = listener_.Listen(address, port, createFailed);
+    const int error = station->Listener.Listen(address, port, createFailed);
     if (createFailed) {
         return std::string("socket: ") + std::strerror(error);
     }
@@ -65,6 +77,7 @@ std::string SimServer::Listen(const std::string& bindAddress, std::uint16_t port
         return std::string("cannot listen on ") + bindAddress + ":" + std::to_string(port) + ": " +
                std::strerror(error);
     }
+    stations_.push_back(std::move(station));
     return "";
 }
 
@@ -91,8 +104,10 @@ void SimServer::Run() {
             return;
         }
         ServeClients(ready > 0);
-        if (ready > 0 && watched_[1].Happened != 0) {
-            Accept(Clock::now());
+        for (std::size_t i = 0; ready > 0 && i < stations_.size(); ++i) {
+            if (watched_[1 + i].Happened != 0) {
+                Accept(*stations_[i], Clock::now());
+            }
         }
     }
 }
@@ -104,9 +119,12 @@ SimServer::Clock::time_point SimServer::Watch(Clock::time_point now, Clock::time
     }
     watched_.clear();
     watched_.push_back({waker_.Handle(), SocketReadable, 0});
-    // The listening socket stays readable while accepting fails, and must
+    // The listening sockets stay readable while accepting fails, and must
     // not wake the loop then.
-    watched_.push_back({acceptPaused ? NoSocket : listener_.Handle(), SocketReadable, 0});
+    for (const auto& station : stations_) {
+        watched_.push_back(
+            {acceptPaused ? NoSocket : station->Listener.Handle(), SocketReadable, 0});
+    }
     for (const Client& client : clients_) {
         // Requests left over from the last round are handled without waiting.
         const bool pending = !client.CloseWhenSent && HasWholeRequest(client);
@@ -127,29 +145,39 @@ SimServer::Clock::time_point SimServer::Watch(Clock::time_point now, Clock::time
 void SimServer::ServeClients(bool polled) {
     // Every client is served each round, also without an event: a
     // fragmented reply's next piece is due by the clock, not by poll.
+    const std::size_t first = 1 + stations_.size();
     for (std::size_t i = 0; i < clients_.size(); ++i) {
-        ServeClient(clients_[i], polled ? watched_[i + 2].Happened : 0);
+        ServeClient(clients_[i], polled ? watched_[first + i].Happened : 0);
     }
     std::erase_if(clients_, [this](const Client& client) {
         if (client.Closing) {
-            Activity(client.Peer, "disconnected");
+            Activity(PeerOf(client), "disconnected");
         }
         return client.Closing;
     });
 }
 
 void SimServer::RunTicks() {
-    for (SimTick tick : SimTicks()) {
-        tick(module_);
+    for (const auto& station : stations_) {
+        for (SimTick tick : SimTicks()) {
+            tick(*station->Module);
+        }
     }
     LogHappenings();
 }
 
 void SimServer::LogHappenings() {
-    for (const std::string& text : module_.Happenings) {
-        Activity("", text);
+    for (const auto& station : stations_) {
+        for (const std::string& text : station->Module->Happenings) {
+            Activity(station->Label, text);
+        }
+        station->Module->Happenings.clear();
     }
-    module_.Happenings.clear();
+}
+
+std::string SimServer::PeerOf(const Client& client) const {
+    const std::string& label = stations_[client.Station]->Label;
+    return label.empty() ? client.Peer : client.Peer + "->" + label;
 }
 
 void SimServer::Activity(const std::string& peer, const std::string& text) {
@@ -162,7 +190,7 @@ void SimServer::LogCommand(const Client& client, const std::string& line) {
     if (logCommand_) {
         logCommand_(line);
     }
-    Activity(client.Peer, line);
+    Activity(PeerOf(client), line);
 }
 
 void SimServer::Notice(const std::string& text) {
@@ -171,11 +199,11 @@ void SimServer::Notice(const std::string& text) {
     }
 }
 
-void SimServer::Accept(Clock::time_point now) {
+void SimServer::Accept(Station& station, Clock::time_point now) {
     TcpSocket socket;
     std::string name;
     int error = 0;
-    const AcceptResult result = listener_.Accept(socket, name, error);
+    const AcceptResult result = station.Listener.Accept(socket, name, error);
     if (result == AcceptResult::OutOfResources) {
         // Out of descriptors or memory the connection stays in the backlog
         // and the socket readable: try again later rather than at once.
@@ -201,9 +229,12 @@ void SimServer::Accept(Clock::time_point now) {
     // shows it.
     socket.LimitSendBuffer(SendBufferBytes);
     Client client;
+    for (std::size_t i = 0; i < stations_.size(); ++i) {
+        client.Station = stations_[i].get() == &station ? i : client.Station;
+    }
     client.Socket = std::move(socket);
     client.Peer = std::move(name);
-    Activity(client.Peer, "connected");
+    Activity(PeerOf(client), "connected");
     clients_.push_back(std::move(client));
     ++accepted_;
 }
@@ -282,48 +313,49 @@ bool SimServer::HandleRequests(Client& client) {
 }
 
 bool SimServer::HandleRequest(Client& client, const std::uint8_t* bytes, std::size_t length) {
+    SimModule& module = *stations_[client.Station]->Module;
     const BRM_APP_CMD header = ReadHeader(bytes);
     const SimRequest request{header, bytes + BrmHeaderBytes, length - BrmHeaderBytes};
     LogCommand(client, SimCommandLine(request));
 
     SimReply reply;
     const SimCommand* command = FindSimCommand(header.Cmd);
-    if (command == nullptr || !SimModeAllows(command->Modes, module_.Mode)) {
+    if (command == nullptr || !SimModeAllows(command->Modes, module.Mode)) {
         reply.Status = 0x0100; // Bad Command
     } else {
-        command->Handler(module_, request, reply);
+        command->Handler(module, request, reply);
     }
 
     ReplyPlan plan;
     SimFault fault;
-    if (FindFault(module_, SimFaultKind::Reset, header.Cmd, fault) &&
+    if (FindFault(module, SimFaultKind::Reset, header.Cmd, fault) &&
         client.Answered + 1 == fault.Value) {
         client.Socket.ResetOnClose();
         return false;
     }
-    if (FindFault(module_, SimFaultKind::Status, header.Cmd, fault)) {
+    if (FindFault(module, SimFaultKind::Status, header.Cmd, fault)) {
         plan.Status = static_cast<std::uint16_t>(fault.Value);
     }
-    if (FindFault(module_, SimFaultKind::Stall, header.Cmd, fault)) {
+    if (FindFault(module, SimFaultKind::Stall, header.Cmd, fault)) {
         plan.Send = false;
     }
-    if (FindFault(module_, SimFaultKind::Fragment, header.Cmd, fault)) {
+    if (FindFault(module, SimFaultKind::Fragment, header.Cmd, fault)) {
         plan.FragmentBytes = fault.Value;
     }
-    if (FindFault(module_, SimFaultKind::Delay, header.Cmd, fault)) {
+    if (FindFault(module, SimFaultKind::Delay, header.Cmd, fault)) {
         plan.DelayMs = fault.Value;
     }
-    if (FindFault(module_, SimFaultKind::ExtraMessage, header.Cmd, fault)) {
+    if (FindFault(module, SimFaultKind::ExtraMessage, header.Cmd, fault)) {
         plan.Extra = true;
     }
-    if (FindFault(module_, SimFaultKind::CloseAfter, header.Cmd, fault) &&
+    if (FindFault(module, SimFaultKind::CloseAfter, header.Cmd, fault) &&
         client.Answered + 1 >= fault.Value) {
         plan.CloseAfter = true;
     }
-    if (module_.RandomFaultPercent > 0 && module_.Random() % 100 < module_.RandomFaultPercent) {
-        ++module_.RandomFaultsShown;
+    if (module.RandomFaultPercent > 0 && module.Random() % 100 < module.RandomFaultPercent) {
+        ++module.RandomFaultsShown;
         std::string name;
-        switch (module_.Random() % 5) {
+        switch (module.Random() % 5) {
         case 0:
             plan.Status = 0x0500; // Busy
             name = "status=0x0500";
@@ -347,7 +379,7 @@ bool SimServer::HandleRequest(Client& client, const std::uint8_t* bytes, std::si
             name = "close";
             break;
         }
-        Activity(client.Peer, "random fault: " + name);
+        Activity(PeerOf(client), "random fault: " + name);
     }
     if (!reply.Send) {
         plan.Send = false;

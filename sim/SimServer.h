@@ -1,7 +1,8 @@
 #pragma once
-// telva-sim's TCP server: accepts connections on one address, assembles
-// requests, dispatches them through the command table, and sends replies,
-// spoiled by whichever faults the module was told to show.
+// telva-sim's TCP server: accepts connections on one address, or for a plant
+// on one address per module, assembles requests, dispatches them through the
+// command table to the module whose address the client called, and sends
+// replies, spoiled by whichever faults that module was told to show.
 //
 // One loop serves every client and never waits on any one of them: replies
 // a client does not take yet wait in that client's queue, so a client that
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,9 @@ class SimServer {
 
     // "" on success, else why the address cannot be served.
     std::string Listen(const std::string& bindAddress, std::uint16_t port);
+    // One more module on an address of its own (a plant). Its log lines name
+    // the address: the client as "CLIENT->ADDRESS", its own events as ADDRESS.
+    std::string Listen(SimModule& module, const std::string& bindAddress, std::uint16_t port);
     // Serves until Stop is called (from any thread or a signal handler).
     void Run();
     void Stop();
@@ -68,7 +73,15 @@ class SimServer {
         Clock::time_point NotBefore{}; // a delayed reply's first byte waits until then
     };
 
+    // A module and the address it is served on.
+    struct Station {
+        SimModule* Module = nullptr;
+        TcpListener Listener;
+        std::string Label; // "" for the one module of a plain run, else its address
+    };
+
     struct Client {
+        std::size_t Station = 0;
         TcpSocket Socket;
         std::string Peer; // address:port, for the notices
         std::vector<std::uint8_t> Input;
@@ -85,7 +98,7 @@ class SimServer {
     Clock::time_point Watch(Clock::time_point now, Clock::time_point wakeAt);
     // polled: watched_ holds this round's events.
     void ServeClients(bool polled);
-    void Accept(Clock::time_point now);
+    void Accept(Station& station, Clock::time_point now);
     void ServeClient(Client& client, unsigned events);
     static bool HasWholeRequest(const Client& client);
     // These and Flush: false when the client is to be closed.
@@ -102,18 +115,21 @@ class SimServer {
     void Notice(const std::string& text);
     void Activity(const std::string& peer, const std::string& text);
     void LogCommand(const Client& client, const std::string& line);
+    // The client as the log names it.
+    std::string PeerOf(const Client& client) const;
     // The lines the module left for the log.
     void LogHappenings();
 
     SimModule& module_;
+    std::vector<std::unique_ptr<Station>> stations_;
     LogLine logCommand_;
     LogLine logNotice_;
     ActivityLog activity_;
     SimServerLimits limits_;
-    TcpListener listener_;
     SocketWaker waker_;
     std::vector<Client> clients_;
-    // The waker, the listening socket, then each client in clients_' order.
+    // The waker, each station's listening socket, then each client in
+    // clients_' order.
     std::vector<SocketWatch> watched_;
     std::atomic<unsigned> accepted_{0};
     // Out of descriptors (or memory), accepting waits instead of spinning.

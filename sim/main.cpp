@@ -7,6 +7,7 @@
 #include "SimConsole.h"
 #include "SimFaults.h"
 #include "SimOptions.h"
+#include "SimPlant.h"
 #include "SimServer.h"
 #include "Socket.h"
 
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
     app.add_option("--generation", options.Generation, "generation code (4 and up: TELVA2)")
         ->capture_default_str();
     app.add_option("--state", options.StatePath,
-                   "file that keeps the scanner's stored configuration image");
+                   "file that keeps the scanner's stored configuration image (with --plant: a "
+                   "folder, one file A.B.C.D.img per scanner)");
     app.add_option("--network", options.NetworkPath,
                    "project file whose racks and baud rate the auto-scan finds");
     app.add_option("--scenario", options.ScenarioPath,
@@ -53,6 +55,11 @@ int main(int argc, char** argv) {
     app.add_option("--scan-baud", options.ScanBaud, "baud code the auto-scan reports");
     app.add_option("--fault", options.Faults, "a fault of the list below (repeatable)");
     auto* seed = app.add_option("--seed", options.Seed, "seed of the random faults");
+    app.add_option("--plant", options.PlantPath,
+                   "serve every row of a plant file (CSV), each module on its own address; "
+                   "--fault NAME:SPEC and --scenario NAME:FILE are one module's, NAME:offline "
+                   "leaves its address unserved")
+        ->type_name("PLANT");
     app.add_option("--max-clients", options.MaxClients,
                    "connections served at once; more are closed as they arrive")
         ->capture_default_str()
@@ -73,6 +80,15 @@ int main(int argc, char** argv) {
         options.Seed = static_cast<std::uint32_t>(std::time(nullptr));
     }
 
+    if (!options.PlantPath.empty()) {
+        for (const char* name : PlantExcludedOptions) {
+            if (app.count(name) != 0) {
+                SimNote(std::string("--plant gives every module its address, name and kind: ") +
+                        name + " has no place beside it");
+                return 2;
+            }
+        }
+    }
     // A wrong address is a wrong option, not a failure to listen.
     std::uint32_t parsed = 0;
     if (!ParseIPv4(options.Bind, parsed)) {
@@ -80,8 +96,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     SimModule module;
+    std::vector<SimPlantModule> plant;
     bool fileFailed = false;
-    std::string error = BuildSimModule(options, module, &fileFailed);
+    std::string error = options.PlantPath.empty() ? BuildSimModule(options, module, &fileFailed)
+                                                  : BuildSimPlant(options, plant, &fileFailed);
     if (!error.empty()) {
         SimNote(error);
         return fileFailed ? 1 : 2;
@@ -96,13 +114,28 @@ int main(int argc, char** argv) {
         const DiagTimeText time = FormatDiagTime(DiagTimeNow());
         SimLogLine(std::string(time.Text) + (peer.empty() ? "" : " ") + peer + " " + text);
     });
-    error = server.Listen(options.Bind, options.Port);
+    std::string listening;
+    if (options.PlantPath.empty()) {
+        error = server.Listen(options.Bind, options.Port);
+        listening = options.Type + " module '" + options.Name + "' listening on " + options.Bind +
+                    ":" + std::to_string(options.Port);
+    } else {
+        std::string offline;
+        for (SimPlantModule& served : plant) {
+            if (served.Offline) {
+                offline += (offline.empty() ? "" : ", ") + served.Name;
+            } else if (error.empty()) {
+                error = server.Listen(*served.Module, served.Address, options.Port);
+            }
+        }
+        listening = "plant '" + options.PlantPath + "' of " + std::to_string(plant.size()) +
+                    " modules listening on port " + std::to_string(options.Port) +
+                    (offline.empty() ? "" : ", offline: " + offline);
+    }
     if (!error.empty()) {
         SimNote(error);
         return 1;
     }
-    std::string listening = options.Type + " module '" + options.Name + "' listening on " +
-                            options.Bind + ":" + std::to_string(options.Port);
     if (module.RandomFaultPercent > 0) {
         listening += ", random faults on " + std::to_string(module.RandomFaultPercent) +
                      "% of replies, seed " + std::to_string(options.Seed);

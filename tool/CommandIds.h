@@ -58,4 +58,7 @@ inline constexpr unsigned PrintReport = 32871;
 inline constexpr unsigned PrintReportPdf = 32872;
 inline constexpr unsigned FindAddress = 32873;
 inline constexpr unsigned ViewBlockMap = 32874;
+
+// The plant: every module of a plant file at once.
+inline constexpr unsigned PlantStatus = 32880;
 } // namespace Cmd

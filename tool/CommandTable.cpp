@@ -48,6 +48,9 @@ const CommandText Table[] = {
     {Cmd::MonitorBtModule, "&Monitor BT Module",
      "Monitor Module's Data, Status and Diagnostics\nMonitor Module"},
     {Cmd::ExportAlias, "&Export Alias File...", "Export aliases\nExport Aliases"},
+    {Cmd::PlantStatus, "&Plant Status...",
+     "Check every module of a plant file against its project, without changing any\nPlant "
+     "Status"},
     {Cmd::ViewToolbar, "&Toolbar", "Show or hide the toolbar\nToggle ToolBar"},
     {Cmd::ViewStatusBar, "&Status Bar", "Show or hide the status bar\nToggle StatusBar"},
     {Cmd::HelpTopics, "&Help Topics", "List Help topics\nHelp Topics"},

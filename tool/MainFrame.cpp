@@ -183,6 +183,7 @@ void CMainFrame::CreateMenus() {
 
     QMenu* tools = bar->addMenu("&Tools");
     AddCommand(tools, Cmd::ExportAlias);
+    AddCommand(tools, Cmd::PlantStatus);
 
     QMenu* view = bar->addMenu("&View");
     QAction* showToolBar = AddCommand(view, Cmd::ViewToolbar);

@@ -2,10 +2,13 @@
 
 #include "AliasExport.h"
 #include "AppContext.h"
+#include "AtomicFile.h"
 #include "CommandIds.h"
 #include "CorvaneDoc.h"
 #include "ExpDialog.h"
 #include "Folders.h"
+#include "PlantFile.h"
+#include "PlantStatusDialog.h"
 #include "TemplateArchive.h"
 #include "TemplatesLocation.h"
 
@@ -19,6 +22,9 @@ bool ToolCommands::Run(unsigned commandId) {
     switch (commandId) {
     case Cmd::ExportAlias:
         ExportAliases();
+        return true;
+    case Cmd::PlantStatus:
+        ShowPlantStatus();
         return true;
     case Cmd::ArchiveTemplates:
         ArchiveTemplates(context_.Doc.Model(), ProjectPath(), app.TemplatesDir(),
@@ -73,5 +79,62 @@ void ToolCommands::ExportAliases() {
         app.MessageBoxes());
     if (accepted) {
         app.Settings.ExportFile = QString::fromStdString(state.ExportFile);
+    }
+}
+
+namespace {
+
+constexpr const char* PlantCaption = "Plant Status";
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += (text.empty() ? "" : "\n") + line;
+    }
+    return text;
+}
+
+} // namespace
+
+// The run reads the plant's projects into models of its own, its templates
+// from the program's cache: the document and the modules stay untouched.
+void ToolCommands::ShowPlantStatus() {
+    AppContext& app = context_.App;
+    const QString path =
+        app.Files().OpenFileName("Open Plant File", "Plant Files (*.csv);;All Files (*)");
+    if (path.isEmpty()) {
+        return;
+    }
+    Plant plant;
+    const std::vector<std::string> errors =
+        ReadPlantFile(QFile::encodeName(path).toStdString(), plant);
+    if (!errors.empty()) {
+        app.MessageBoxes().Ask(Lines(errors), PlantCaption, MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    PlantStatusSettings settings;
+    settings.TemplatesDir = app.TemplatesDir();
+    settings.Templates = &app.Templates();
+    PlantStatusDialog dialog(
+        std::move(plant), settings,
+        [this](QWidget*, const std::string& html) { SavePlantReport(html); }, &context_.Window);
+    dialog.Start();
+    app.RunDialog(dialog);
+    if (!dialog.ChosenProject().empty()) {
+        // As File > Open: the save question first.
+        context_.Doc.OpenFile(QFile::decodeName(dialog.ChosenProject().c_str()), false);
+    }
+}
+
+void ToolCommands::SavePlantReport(const std::string& html) {
+    AppContext& app = context_.App;
+    const QString path = app.Files().SaveFileName(
+        "Save Report", "HTML Files (*.html *.htm);;All Files (*)", "Plant-Status.html", "html");
+    if (path.isEmpty()) {
+        return;
+    }
+    const std::string error = WriteFileAtomically(QFile::encodeName(path).toStdString(), html);
+    if (!error.empty()) {
+        app.MessageBoxes().Ask(error, "Save Report", MsgButtons::Ok, MsgIcon::Stop);
     }
 }

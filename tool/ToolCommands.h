@@ -1,6 +1,7 @@
 #pragma once
-// The tools beside the project: the controller alias file (Tools menu) and
-// the template archive in the project's folder (File menu).
+// The tools beside the project: the controller alias file and the plant's
+// status (Tools menu), and the template archive in the project's folder
+// (File menu).
 
 #include "CommandGroup.h"
 #include "ExportFileDefault.h"
@@ -15,6 +16,8 @@ class ToolCommands : public CommandGroup {
 
   private:
     void ExportAliases();
+    void ShowPlantStatus();
+    void SavePlantReport(const std::string& html);
     std::string ProjectPath() const;
     ExportFolders ExportPlaces() const;
 

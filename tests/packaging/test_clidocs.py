@@ -176,6 +176,12 @@ class HelpReading(FakeProgram):
                 self.assertEqual(entry.default, default)
                 self.assertEqual(entry.takes_folder(), folder)
         self.assertTrue(self.entry([], "--templates").takes_folder())
+        # A required positional with a check: the check ends where REQUIRED begins.
+        folder = clidocs.Entry("DIR TEXT:DIR REQUIRED", "the folder")
+        self.assertEqual((folder.must_exist, folder.required), ("folder", True))
+        ranged = clidocs.Entry("--jobs UINT:UINT in [1 - 256]=16 REQUIRED", "jobs")
+        self.assertEqual((ranged.value_range, ranged.default, ranged.required),
+                         (("1", "256"), "16", True))
 
     def test_a_value_it_cannot_read_stops_the_build(self):
         cases = [

@@ -77,7 +77,8 @@ class JsonSchemas(unittest.TestCase):
         names = sorted(n for n in os.listdir(SCHEMAS) if n.endswith(".schema.json"))
         self.assertEqual(names, ["blocks.schema.json", "check.schema.json", "diag.schema.json",
                                  "differences.schema.json", "info.schema.json",
-                                 "params.schema.json", "tree.schema.json", "where.schema.json"])
+                                 "params.schema.json", "plant-status.schema.json",
+                                 "tree.schema.json", "where.schema.json"])
         for name in names:
             with self.subTest(name=name):
                 self.validator(name[: -len(".schema.json")])
@@ -115,6 +116,43 @@ class JsonSchemas(unittest.TestCase):
             self.assert_valid("differences", "compare", "--json", EXAMPLE, "--ip", "127.0.27.21")
             self.assert_valid("differences", "scan", "--json", fixture("small.TelvaAbRioScan"),
                               "--ip", "127.0.27.21")
+
+    def test_plant_documents(self):
+        # A scanner equal to its project, one that differs, one that is not
+        # there, an adapter with a faulted rack; then with a history.
+        with tempfile.TemporaryDirectory() as folder:
+            changed = open(EXAMPLE, encoding="latin-1").read().replace("Baud, 115k", "Baud, 230k")
+            with open(os.path.join(folder, "changed.TelvaAbRioScan"), "w",
+                      encoding="latin-1") as project:
+                project.write(changed)
+            with open(os.path.join(folder, "scenario.txt"), "w", encoding="ascii") as scenario:
+                scenario.write("at 0 s rack 0o12 faulted\nat 0 s bt 0o12 group 2 slot 0 btr ok\n")
+            rows = ("name,address,project,kind\n"
+                    "Same,127.0.30.70,%s,\nChanged,127.0.30.71,%s,\n"
+                    "Gone,127.0.30.72,%s,\nDrive,127.0.30.73,,adapter\n")
+            served = os.path.join(folder, "served.csv")
+            with open(served, "w", encoding="utf-8") as plant:
+                plant.write(rows % (EXAMPLE, EXAMPLE, EXAMPLE))
+            checked = os.path.join(folder, "plant.csv")
+            with open(checked, "w", encoding="utf-8") as plant:
+                plant.write(rows % (EXAMPLE, "changed.TelvaAbRioScan", EXAMPLE))
+            history = os.path.join(folder, "history")
+            os.mkdir(history)
+            validator = self.validator("plant-status")
+            with Simulator("--plant", served, "--fault", "Gone:offline", "--scenario",
+                           "Drive:" + os.path.join(folder, "scenario.txt")):
+                for _ in range(2):
+                    result = subprocess.run(
+                        [os.path.join(BIN, "corvane-cli"), "plant", "status", checked, "--json",
+                         "--history", history], capture_output=True, text=True, timeout=60,
+                        check=False)
+                    self.assertEqual(result.returncode, 3, result.stderr)
+                    document = json.loads(result.stdout)
+                    errors = [e.message for e in validator.iter_errors(document)]
+                    self.assertEqual(errors, [])
+                    self.assertEqual([m["state"] for m in document["modules"]],
+                                     ["equal", "different", "not-checked", "fault"])
+            self.assertIsNotNone(document["modules"][3]["adapter"]["history"])
 
     def test_a_field_the_schema_does_not_name_fails(self):
         # The check above is only worth something if the schemas are closed.

@@ -13,6 +13,8 @@
 #include "ProjectFileWriter.h"
 #include "SimRunner.h"
 #include "TemplateCache.h"
+#include "support/EditingCommands.h"
+#include "support/FolderFiles.h"
 #include "support/ModelInvariants.h"
 #include "support/RecordingShell.h"
 #include "support/TempFolder.h"
@@ -79,27 +81,6 @@ std::vector<std::string> CommandNames(const std::vector<std::string>& lines) {
 std::vector<std::string> Repeated(std::vector<std::string> lines, const char* line, unsigned n) {
     lines.insert(lines.end(), n, line);
     return lines;
-}
-
-// The commands that change what the module stores.
-bool HasEditingCommand(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-        for (const char* code : {"0x0123", "0x0124", "0x0127", "0x0125"}) {
-            if (line.rfind(code, 0) == 0) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 std::string ProjectText(const RioConfigModel& model) {

@@ -4,6 +4,8 @@
 // no editing command.
 #include "CliRun.h"
 #include "SimProcess.h"
+#include "support/EditingCommands.h"
+#include "support/FolderFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,37 +18,11 @@ namespace {
 
 const std::string Press9 = std::string(SIM_FIXTURES) + "/press9.TelvaAbRioScan";
 
-// The commands that change what the module stores.
-bool HasEditingCommand(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-        for (const char* code : {"0x0123", "0x0124", "0x0127", "0x0125"}) {
-            if (line.rfind(code, 0) == 0) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 // The log's command names from the first line on.
 std::vector<std::string> Names(const std::vector<std::string>& lines, std::size_t from = 0) {
     std::vector<std::string> names;
     for (std::size_t i = from; i < lines.size(); ++i) {
         names.push_back(lines[i].substr(0, lines[i].find(' ', 7)));
-    }
-    return names;
-}
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") {
-                names.push_back(name);
-            }
-        }
-        ::closedir(dir);
     }
     return names;
 }

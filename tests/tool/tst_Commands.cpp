@@ -162,7 +162,8 @@ void CommandsTest::menuBarAsItStands() {
                      "-", "&Verify after Download", "&Backup before Overwrite..."}));
     QCOMPARE(Entries(MenuNamed(bar, "Mo&nitor")->actions()),
              (QStringList{"Discrete &Inputs", "Discrete &Outputs", "&Diagnostic Counters"}));
-    QCOMPARE(Entries(MenuNamed(bar, "&Tools")->actions()), QStringList{"&Export Alias File..."});
+    QCOMPARE(Entries(MenuNamed(bar, "&Tools")->actions()),
+             (QStringList{"&Export Alias File...", "&Plant Status..."}));
     QCOMPARE(Entries(MenuNamed(bar, "&View")->actions()),
              (QStringList{"&Toolbar", "&Status Bar", "&Block Map"}));
     QCOMPARE(Entries(MenuNamed(bar, "&Help")->actions()),

@@ -15,6 +15,7 @@
 #include "ModuleOperationRunner.h"
 #include "RackEditing.h"
 #include "SimRunner.h"
+#include "support/EditingCommands.h"
 #include "support/ModelInvariants.h"
 
 #include <QAction>
@@ -51,17 +52,6 @@ SimOptions Scanner(std::vector<std::string> faults = {}) {
     options.ScanPolls = 2;
     options.Faults = std::move(faults);
     return options;
-}
-
-bool HasEditingCommand(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-        for (const char* code : {"0x0123", "0x0124", "0x0127", "0x0125"}) {
-            if (line.rfind(code, 0) == 0) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 // What a differences dialog showed: its title, summary and every row.
