@@ -120,7 +120,9 @@ TEST(TemplateCache, FoldersAreKeptApart) {
 }
 
 // A window's worker and a plant's jobs look up at once while the file is
-// rewritten: every lookup gets a whole template, one of those written.
+// replaced, as editors save: every lookup gets a whole template, one of those
+// written. (A file rewritten in place can be read half old, half new by any
+// reader, so the writer here replaces it whole.)
 TEST(TemplateCache, LookupsFromSeveralThreadsGetWholeTemplates) {
     TempFolder folder;
     folder.Write("T.BtModTpl", "BtrLen=1 BtwLen=1\r\n");
@@ -133,8 +135,6 @@ TEST(TemplateCache, LookupsFromSeveralThreadsGetWholeTemplates) {
             for (int i = 0; i < 2000; ++i) {
                 const TemplateLookup t = cache.Find(folder.Path(), "T");
                 const TemplateLookup u = cache.Find(folder.Path(), "U");
-                // Between the truncation and the write an empty file reads
-                // as an empty template; anything else is one of the two.
                 if (!t.Template || (t.Template->BtrLen != t.Template->BtwLen) || !u.Template ||
                     u.Template->BtrLen != 9) {
                     wrong = true;
@@ -143,7 +143,8 @@ TEST(TemplateCache, LookupsFromSeveralThreadsGetWholeTemplates) {
         });
     }
     for (int i = 0; i < 200; ++i) {
-        folder.Write("T.BtModTpl", i % 2 ? "BtrLen=1 BtwLen=1\r\n" : "BtrLen=22 BtwLen=22\r\n");
+        folder.Write("T.new", i % 2 ? "BtrLen=1 BtwLen=1\r\n" : "BtrLen=22 BtwLen=22\r\n");
+        std::filesystem::rename(folder.Path() + "/T.new", folder.Path() + "/T.BtModTpl");
     }
     for (std::thread& reader : readers) {
         reader.join();
