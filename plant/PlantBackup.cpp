@@ -105,7 +105,8 @@ std::vector<std::string> BackupsBeyond(const std::string& folder, unsigned keep)
     std::vector<Backup> backups;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        Backup backup{{}, entry.path().filename().string()};
+        Backup backup;
+        backup.Name = entry.path().filename().string();
         std::error_code typeError;
         if (entry.is_regular_file(typeError) && ReadBackupFileName(backup.Name, backup.Order)) {
             backups.push_back(std::move(backup));

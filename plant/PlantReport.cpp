@@ -40,7 +40,9 @@ std::string StateClass(const PlantModuleStatus& status) {
 }
 
 std::string Anchor(std::size_t index) {
-    return "m" + std::to_string(index + 1);
+    std::string anchor = "m";
+    anchor += std::to_string(index + 1);
+    return anchor;
 }
 
 std::string TableRow(std::size_t index, const PlantModule& module,
