@@ -4,10 +4,9 @@ is no project is refused as File > Open refuses it."""
 
 import os
 import shutil
-import unittest
 
 from corvane import Corvane
-from desktop import Desktop
+from desktop import DesktopCase
 
 BIN = os.environ.get("TELVA_DESKTOP_BIN", "")
 EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples",
@@ -15,16 +14,8 @@ EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
 FIRST_RECENT = "Recent%20File%20List\\File1"
 
 
-class ProjectOnTheCommandLine(unittest.TestCase):
+class ProjectOnTheCommandLine(DesktopCase):
     """One desktop for the class; one Corvane for each case."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.desktop = Desktop(cls.__name__)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
 
     def setUp(self):
         self.corvane = None

@@ -9,10 +9,9 @@ the address; the settings Corvane writes at exit tell what it stored.
 
 import contextlib
 import os
-import unittest
 
 from corvane import Corvane
-from desktop import Desktop, DesktopError, wait_for
+from desktop import DesktopCase, DesktopError, wait_for
 from telvasim import TelvaSim
 
 BIN = os.environ.get("TELVA_DESKTOP_BIN", "")
@@ -63,16 +62,8 @@ def field_centres(picture):
     return centres
 
 
-class IpDialogCase(unittest.TestCase):
+class IpDialogCase(DesktopCase):
     """One desktop for the class; one Corvane for each case."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.desktop = Desktop(cls.__name__)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
 
     def setUp(self):
         self.runs = 0

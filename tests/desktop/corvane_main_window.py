@@ -5,10 +5,9 @@ it kept."""
 
 import os
 import re
-import unittest
 
 from corvane import Corvane
-from desktop import Desktop, wait_for
+from desktop import DesktopCase, wait_for
 
 BIN = os.environ.get("TELVA_DESKTOP_BIN", "")
 BACKUP = "Backup before Overwrite"
@@ -16,16 +15,8 @@ BACKUP = "Backup before Overwrite"
 BACKUP_ITEM = ("alt+m", "b")
 
 
-class MainWindowCase(unittest.TestCase):
+class MainWindowCase(DesktopCase):
     """One desktop for the class; one Corvane for each run."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.desktop = Desktop(cls.__name__)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
 
     def start(self, name, **options):
         corvane = Corvane(self.desktop, BIN, name=name, **options)

@@ -14,10 +14,9 @@ import os
 import re
 import socket
 import time
-import unittest
 
 from corvane import Corvane
-from desktop import Desktop, DesktopError, wait_for
+from desktop import DesktopCase, DesktopError, wait_for
 from telvasim import TelvaSim
 
 BIN = os.environ.get("TELVA_DESKTOP_BIN", "")
@@ -55,16 +54,8 @@ class SilentPort:
         self.listener.close()
 
 
-class OperationCase(unittest.TestCase):
+class OperationCase(DesktopCase):
     """One desktop for the class; a Corvane and a telva-sim for each run."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.desktop = Desktop(cls.__name__)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
 
     def setUp(self):
         self.runs = 0

@@ -21,6 +21,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 
 # Waits give up after this long: a 2-core machine running other tests, or a
 # build with sanitizers, takes seconds where a quiet one takes milliseconds.
@@ -287,3 +288,15 @@ class Desktop:
 
     def picture(self, window):
         return Image(run(["xwd", "-silent", "-id", str(window)], self.env).stdout)
+
+
+class DesktopCase(unittest.TestCase):
+    """One desktop for the class, closed after its last case."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = Desktop(cls.__name__)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.close()
