@@ -5,7 +5,7 @@
 // that a fresh plant equals its projects; with --state DIR a module whose
 // address names a file there (DIR/A.B.C.D.img) starts from that file
 // instead, and keeps what is downloaded to it there. Faults and a scenario
-// may name the module they are for (NAME:SPEC, NAME:FILE); without a name
+// may name the module they are for (NAME:FAULT, NAME:FILE); without a name
 // they are every module's. NAME:offline leaves the module's address
 // unserved, a module that does not answer at all.
 

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     auto* seed = app.add_option("--seed", options.Seed, "seed of the random faults");
     app.add_option("--plant", options.PlantPath,
                    "serve every row of a plant file (CSV), each module on its own address; "
-                   "--fault NAME:SPEC and --scenario NAME:FILE are one module's, NAME:offline "
+                   "--fault NAME:FAULT and --scenario NAME:FILE are one module's, NAME:offline "
                    "leaves its address unserved")
         ->type_name("PLANT");
     app.add_option("--max-clients", options.MaxClients,
