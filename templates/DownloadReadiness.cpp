@@ -20,6 +20,10 @@ void AddUnmapped(const MapEntry& entry, const std::string& who, std::vector<std:
     }
 }
 
+bool IsMapped(const MapEntry& entry) {
+    return entry.InpBlk != NotMapped && entry.OutBlk != NotMapped;
+}
+
 std::string WithoutLineEnd(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
         text.pop_back();
@@ -34,7 +38,7 @@ std::vector<std::string> FindDownloadProblems(const RioConfigModel& model,
                                               TemplateCache& templates) {
     std::vector<std::string> problems;
     for (unsigned rack = 0; rack < RackCount; ++rack) {
-        if (model.RackGrpMask[rack] != 0) {
+        if (model.RackGrpMask[rack] != 0 && !IsMapped(model.Cfg.RackMapTbl[rack])) {
             AddUnmapped(model.Cfg.RackMapTbl[rack], FormatText("Rack %02o", rack), problems);
         }
     }
@@ -42,7 +46,11 @@ std::vector<std::string> FindDownloadProblems(const RioConfigModel& model,
         if (!IsBtPresent(model, bt)) {
             continue;
         }
-        AddUnmapped(model.Cfg.BtMapTbl[bt], BtWho(bt), problems);
+        // The module's words are made only for a problem: a ready project of
+        // a thousand modules has none to name.
+        if (!IsMapped(model.Cfg.BtMapTbl[bt])) {
+            AddUnmapped(model.Cfg.BtMapTbl[bt], BtWho(bt), problems);
+        }
         const std::string error = templates.Find(templatesDir, ModuleTypeName(model, bt)).Error;
         if (!error.empty()) {
             problems.push_back(BtWho(bt) + ": " + WithoutLineEnd(error) + " (templates folder '" +

@@ -9,44 +9,49 @@ TemplateLookup TemplateCache::Find(const std::string& templatesDir, const std::s
     if (!IsTemplateNameUsable(name)) {
         return Reread(templatesDir, name); // no file to keep; the loader says why
     }
-    const std::string path = TemplateFilePath(templatesDir, name);
     std::optional<Entry> held;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        auto found = entries_.find(path);
-        if (found != entries_.end()) {
-            held = found->second;
+        auto folder = folders_.find(templatesDir);
+        if (folder != folders_.end()) {
+            auto found = folder->second.find(std::string_view(name));
+            if (found != folder->second.end()) {
+                if (freshness_ == TemplateFreshness::OncePerRun) {
+                    return found->second.Loaded;
+                }
+                held = found->second;
+            }
         }
     }
-    if (held && IsCurrent(path, *held)) {
+    if (held && IsCurrent(*held)) {
         return held->Loaded;
     }
-    return Load(templatesDir, name, path);
+    return Load(templatesDir, name);
 }
 
 TemplateLookup TemplateCache::Reread(const std::string& templatesDir, const std::string& name) {
-    return Load(templatesDir, name, TemplateFilePath(templatesDir, name));
+    return Load(templatesDir, name);
 }
 
 std::size_t TemplateCache::Size() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return entries_.size();
+    std::size_t size = 0;
+    for (const auto& folder : folders_) {
+        size += folder.second.size();
+    }
+    return size;
 }
 
-bool TemplateCache::IsCurrent(const std::string& path, const Entry& entry) const {
-    if (freshness_ == TemplateFreshness::OncePerRun) {
-        return true;
-    }
+bool TemplateCache::IsCurrent(const Entry& entry) const {
     FileIdentity now;
-    const bool exists = ReadFileIdentity(path, now) == 0;
+    const bool exists = ReadFileIdentity(entry.Path, now) == 0;
     if (!entry.Identity) {
         return !exists; // still missing (a file that was no template is read again)
     }
     return exists && now == *entry.Identity;
 }
 
-TemplateLookup TemplateCache::Load(const std::string& templatesDir, const std::string& name,
-                                   const std::string& path) {
+TemplateLookup TemplateCache::Load(const std::string& templatesDir, const std::string& name) {
     auto tpl = std::make_shared<BtModTemplate>();
     Entry entry;
     entry.Loaded.Error = LoadBtModTemplate(templatesDir, name, *tpl, entry.Identity);
@@ -54,8 +59,13 @@ TemplateLookup TemplateCache::Load(const std::string& templatesDir, const std::s
         entry.Loaded.Template = std::move(tpl);
     }
     if (IsTemplateNameUsable(name)) {
+        entry.Path = TemplateFilePath(templatesDir, name);
         std::lock_guard<std::mutex> lock(mutex_);
-        entries_[path] = entry;
+        auto folder = folders_.find(templatesDir);
+        if (folder == folders_.end()) {
+            folder = folders_.emplace(templatesDir, NameEntries{}).first;
+        }
+        folder->second.insert_or_assign(name, entry);
     }
     return entry.Loaded;
 }

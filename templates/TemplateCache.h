@@ -12,10 +12,13 @@
 #include "BtModTemplate.h"
 #include "RegularFile.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 enum class TemplateFreshness {
@@ -53,17 +56,29 @@ class TemplateCache {
 
   private:
     struct Entry {
+        std::string Path;
         TemplateLookup Loaded;
         std::optional<FileIdentity> Identity; // none when no file was read
     };
 
-    bool IsCurrent(const std::string& path, const Entry& entry) const;
-    TemplateLookup Load(const std::string& templatesDir, const std::string& name,
-                        const std::string& path);
+    // Looked up by a view of the name, so that a lookup, made once per module
+    // by every pass, allocates nothing.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    using NameEntries = std::unordered_map<std::string, Entry, NameHash, std::equal_to<>>;
+
+    bool IsCurrent(const Entry& entry) const;
+    TemplateLookup Load(const std::string& templatesDir, const std::string& name);
 
     const TemplateFreshness freshness_;
     mutable std::mutex mutex_;
-    std::unordered_map<std::string, Entry> entries_; // by the file's path
+    // By folder, then by type name. Two spellings of one folder ("T" and
+    // "T/") only cost a second read of its files.
+    std::map<std::string, NameEntries, std::less<>> folders_;
 };
 
 // A template with nothing in it, as a failed load leaves one: what a dialog
