@@ -7,6 +7,7 @@
 #include "CliContext.h"
 #include "ModuleInfo.h"
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -31,6 +32,15 @@ Json DecodedProjectText(Json value);
 // stands in it), written as PrintJson writes: ASCII only. A string that is
 // not UTF-8 (a file name of other bytes) has such bytes replaced by U+FFFD.
 bool PrintUtf8Json(CliContext& ctx, const Json& document);
+
+// A string value of a UTF-8 document: project text decoded as it enters.
+Json ProjectTextJson(std::string text);
+
+// An empty object with room for members members, for a large document that
+// is filled by AddMember. Each value is moved in where it stands: a nested
+// initializer list would copy every level below it once more per level.
+Json ObjectWithRoom(std::size_t members);
+void AddMember(Json& object, const char* key, Json value);
 
 // The module's identity as info --json gives it: {"name", "module_type",
 // "module_type_name", "generation", "telva2"}, its name project text.
