@@ -150,7 +150,10 @@ Json ObjectWithRoom(std::size_t members) {
 }
 
 void AddMember(Json& object, const char* key, Json value) {
-    object.emplace(key, std::move(value));
+    // Appended without the library's search for the key among those already
+    // there (a comparison with each): the builders add each key of their own
+    // once, and that search was a tenth of the tree's cost.
+    object.get_ref<Json::object_t&>().emplace_back(key, std::move(value));
 }
 
 Json ModuleInfoJson(const ModuleInfo& info) {

@@ -40,6 +40,7 @@ Json ProjectTextJson(std::string text);
 // is filled by AddMember. Each value is moved in where it stands: a nested
 // initializer list would copy every level below it once more per level.
 Json ObjectWithRoom(std::size_t members);
+// key must not be in object yet.
 void AddMember(Json& object, const char* key, Json value);
 
 // The module's identity as info --json gives it: {"name", "module_type",
