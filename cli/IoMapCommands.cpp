@@ -237,13 +237,14 @@ const char* UseName(WordUse use) {
     return "stray";
 }
 
+// Its strings are UTF-8, for PrintUtf8Json, as the item's are.
 Json WhereJson(const RioConfigModel& model, const WordDescription& d) {
     const BlockAddress& a = d.Address;
     Json doc = {{"address", BlockAddressText(a.Direction, a.Block, a.Word)},
                 {"direction", DirName(a.Direction)},
                 {"block", a.Block},
                 {"word", a.Word},
-                {"controller", d.Controller},
+                {"controller", ProjectTextJson(d.Controller)},
                 {"use", UseName(d.Owner.Use)},
                 {"item", nullptr},
                 {"alias", nullptr},
@@ -253,7 +254,8 @@ Json WhereJson(const RioConfigModel& model, const WordDescription& d) {
         AddMember(item, "word_in_range", d.WordInRange);
         doc["item"] = std::move(item);
         if (!d.Alias.Name.empty()) {
-            doc["alias"] = Json{{"name", d.Alias.Name}, {"description", d.Alias.Desc}};
+            doc["alias"] = Json{{"name", ProjectTextJson(d.Alias.Name)},
+                                {"description", ProjectTextJson(d.Alias.Desc)}};
         }
     }
     if (d.Owner.Use == WordUse::Free) {
@@ -275,7 +277,7 @@ int RunWhere(CliContext& ctx, const IoMapArgs& args) {
     WordDescription d = DescribeWord(*model, address, args.Naming, ctx.Options.TemplatesDir,
                                      ctx.Templates, ctx.Prompt);
     if (args.Json) {
-        PrintJson(ctx, WhereJson(*model, d));
+        PrintUtf8Json(ctx, WhereJson(*model, d));
     } else {
         PrintOut(ctx, ctx.OutIsTerminal ? TerminalSafeLines(d.Text) : d.Text);
     }

@@ -37,8 +37,11 @@ bool PrintUtf8Json(CliContext& ctx, const Json& document);
 Json ProjectTextJson(std::string text);
 
 // An empty object with room for members members, for a large document that
-// is filled by AddMember. Each value is moved in where it stands: a nested
-// initializer list would copy every level below it once more per level.
+// is filled by AddMember, each value moved in. The library's object is a
+// vector of (const key, value) pairs, which the vector copies, value and
+// all below it, each time it grows, as it does member by member when an
+// initializer list fills it: a document of nested objects is copied over
+// and over.
 Json ObjectWithRoom(std::size_t members);
 // key must not be in object yet.
 void AddMember(Json& object, const char* key, Json value);

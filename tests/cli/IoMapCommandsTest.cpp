@@ -329,6 +329,10 @@ TEST(CliJson, NamesAndTypesAreDecodedOnce) {
     EXPECT_EQ(blocks.Exit, 0);
     EXPECT_NE(blocks.Out.find("\n            \"type\": \"S\\u00e4ge\\u007f\",\n"),
               std::string::npos);
+    CliResult where = RunCli({"where", project, "I0.Data[200]", "--json"});
+    EXPECT_EQ(where.Exit, 0);
+    EXPECT_NE(where.Out.find("\n    \"type\": \"S\\u00e4ge\\u007f\",\n"), std::string::npos)
+        << where.Out;
 }
 
 // The output is written in pieces as the library writes it; whole, it is the
