@@ -68,8 +68,9 @@ class JsonSink final : public nlohmann::detail::output_adapter_protocol<char> {
 
     JsonSink(std::string& text, CliContext* out) : Text(text), Out(out) {
         if (Out) {
-            // A piece is at most the serializer's own buffer or an indent.
-            Text.reserve(2 * ChunkBytes);
+            // A piece is the serializer's own buffer of 512 bytes at most,
+            // or an indent; the room stays below the size malloc maps.
+            Text.reserve(ChunkBytes + 1024);
         }
     }
 
