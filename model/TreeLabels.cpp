@@ -135,6 +135,8 @@ std::string SlotLabel(const RioConfigModel& model, unsigned btIndex) {
     }
     const BtModRec& rec = model.Cfg.BtMod[btIndex];
     const MapEntry& e = model.Cfg.BtMapTbl[btIndex];
+    // Name, type and the two map texts at once, rather than growing twice.
+    label.reserve(label.size() + TypeChars + 2 * 16);
     label.append(FieldText(rec.Type, TypeChars)).append(" - ").append(InputMapText(e));
     return label.append(" - ").append(OutputMapText(e));
 }
