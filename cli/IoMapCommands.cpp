@@ -110,33 +110,51 @@ std::string BlocksText(const CliContext& ctx, const RioConfigModel& model,
     return text;
 }
 
-Json RunJson(unsigned first, unsigned last) {
-    return Json{{"first", first}, {"last", last}, {"length", last - first + 1}};
+// first, last and length into object, which has room for them.
+void AddRun(Json& object, unsigned first, unsigned last) {
+    AddMember(object, "first", first);
+    AddMember(object, "last", last);
+    AddMember(object, "length", last - first + 1);
 }
 
-Json RangeJson(const RioConfigModel& model, const OccupiedRange& range) {
-    Json item = {{"item", OccupantName(range.Kind, range.Index)},
-                 {"kind", range.Kind == Occupant::Rack ? "rack" : "bt_module"},
-                 {"index", range.Index}};
+Json RunJson(unsigned first, unsigned last) {
+    Json run = ObjectWithRoom(3);
+    AddRun(run, first, last);
+    return run;
+}
+
+// A range of a UTF-8 document, with room for extra members after it.
+Json RangeJson(const RioConfigModel& model, const OccupiedRange& range, std::size_t extra = 0) {
+    Json item = ObjectWithRoom(7 + extra);
+    AddMember(item, "item", OccupantName(range.Kind, range.Index));
+    AddMember(item, "kind", range.Kind == Occupant::Rack ? "rack" : "bt_module");
+    AddMember(item, "index", range.Index);
     if (range.Kind == Occupant::BtModule) {
-        item["type"] = ModuleTypeName(model, range.Index);
+        AddMember(item, "type", ProjectTextJson(ModuleTypeName(model, range.Index)));
     }
-    item.update(RunJson(range.First, range.Last));
+    AddRun(item, range.First, range.Last);
     return item;
 }
 
 Json SideJson(const RioConfigModel& model, Dir dir, const BlockSide& side) {
     Json ranges = Json::array();
+    ranges.get_ref<Json::array_t&>().reserve(side.RangeCount);
     for (unsigned i = 0; i < side.RangeCount; ++i) {
         ranges.push_back(RangeJson(model, side.Ranges[i]));
     }
     Json free = Json::array();
+    free.get_ref<Json::array_t&>().reserve(side.FreeRunCount);
     for (unsigned i = 0; i < side.FreeRunCount; ++i) {
         free.push_back(RunJson(side.FreeRuns[i].First, side.FreeRuns[i].Last));
     }
-    return Json{{"words", BlockWords(dir)},    {"used", side.UsedWords},
-                {"free", side.FreeWords},      {"largest_free", side.LargestFree},
-                {"ranges", std::move(ranges)}, {"free_runs", std::move(free)}};
+    Json sideJson = ObjectWithRoom(6);
+    AddMember(sideJson, "words", BlockWords(dir));
+    AddMember(sideJson, "used", side.UsedWords);
+    AddMember(sideJson, "free", side.FreeWords);
+    AddMember(sideJson, "largest_free", side.LargestFree);
+    AddMember(sideJson, "ranges", std::move(ranges));
+    AddMember(sideJson, "free_runs", std::move(free));
+    return sideJson;
 }
 
 Json LargestJson(const LargestFreeRun& largest) {
@@ -146,6 +164,7 @@ Json LargestJson(const LargestFreeRun& largest) {
     return Json{{"block", largest.Block}, {"first", largest.First}, {"length", largest.Length}};
 }
 
+// Its strings are UTF-8, for PrintUtf8Json.
 Json BlocksJson(const RioConfigModel& model, const BlockOccupancy& occupancy) {
     Json blocks = Json::array();
     Json connections = Json::array({0});
@@ -156,17 +175,21 @@ Json BlocksJson(const RioConfigModel& model, const BlockOccupancy& occupancy) {
         if (block > 0) {
             connections.push_back(block);
         }
-        blocks.push_back(Json{{"block", block},
-                              {"input", SideJson(model, Dir::Input, occupancy.Input[block])},
-                              {"output", SideJson(model, Dir::Output, occupancy.Output[block])}});
+        Json blockJson = ObjectWithRoom(3);
+        AddMember(blockJson, "block", block);
+        AddMember(blockJson, "input", SideJson(model, Dir::Input, occupancy.Input[block]));
+        AddMember(blockJson, "output", SideJson(model, Dir::Output, occupancy.Output[block]));
+        blocks.push_back(std::move(blockJson));
     }
-    return Json{{"blocks", std::move(blocks)},
-                {"blocks_in_use", occupancy.BlocksInUse},
-                {"blocks_needed", occupancy.BlocksNeeded},
-                {"required_connections", std::move(connections)},
-                {"largest_free",
-                 {{"input", LargestJson(occupancy.LargestInput)},
-                  {"output", LargestJson(occupancy.LargestOutput)}}}};
+    Json document = ObjectWithRoom(5);
+    AddMember(document, "blocks", std::move(blocks));
+    AddMember(document, "blocks_in_use", occupancy.BlocksInUse);
+    AddMember(document, "blocks_needed", occupancy.BlocksNeeded);
+    AddMember(document, "required_connections", std::move(connections));
+    AddMember(document, "largest_free",
+              Json{{"input", LargestJson(occupancy.LargestInput)},
+                   {"output", LargestJson(occupancy.LargestOutput)}});
+    return document;
 }
 
 int RunBlocks(CliContext& ctx, const IoMapArgs& args) {
@@ -177,7 +200,7 @@ int RunBlocks(CliContext& ctx, const IoMapArgs& args) {
     auto occupancy = std::make_unique<BlockOccupancy>();
     ComputeBlockOccupancy(*model, *occupancy);
     if (args.Json) {
-        PrintJson(ctx, BlocksJson(*model, *occupancy));
+        PrintUtf8Json(ctx, BlocksJson(*model, *occupancy));
     } else {
         PrintOut(ctx, BlocksText(ctx, *model, *occupancy));
     }
@@ -214,23 +237,25 @@ const char* UseName(WordUse use) {
     return "stray";
 }
 
+// Its strings are UTF-8, for PrintUtf8Json, as the item's are.
 Json WhereJson(const RioConfigModel& model, const WordDescription& d) {
     const BlockAddress& a = d.Address;
     Json doc = {{"address", BlockAddressText(a.Direction, a.Block, a.Word)},
                 {"direction", DirName(a.Direction)},
                 {"block", a.Block},
                 {"word", a.Word},
-                {"controller", d.Controller},
+                {"controller", ProjectTextJson(d.Controller)},
                 {"use", UseName(d.Owner.Use)},
                 {"item", nullptr},
                 {"alias", nullptr},
                 {"free_run", nullptr}};
     if (d.Owner.Use == WordUse::Owned) {
-        Json item = RangeJson(model, d.Owner.Range);
-        item["word_in_range"] = d.WordInRange;
+        Json item = RangeJson(model, d.Owner.Range, 1);
+        AddMember(item, "word_in_range", d.WordInRange);
         doc["item"] = std::move(item);
         if (!d.Alias.Name.empty()) {
-            doc["alias"] = Json{{"name", d.Alias.Name}, {"description", d.Alias.Desc}};
+            doc["alias"] = Json{{"name", ProjectTextJson(d.Alias.Name)},
+                                {"description", ProjectTextJson(d.Alias.Desc)}};
         }
     }
     if (d.Owner.Use == WordUse::Free) {
@@ -252,7 +277,7 @@ int RunWhere(CliContext& ctx, const IoMapArgs& args) {
     WordDescription d = DescribeWord(*model, address, args.Naming, ctx.Options.TemplatesDir,
                                      ctx.Templates, ctx.Prompt);
     if (args.Json) {
-        PrintJson(ctx, WhereJson(*model, d));
+        PrintUtf8Json(ctx, WhereJson(*model, d));
     } else {
         PrintOut(ctx, ctx.OutIsTerminal ? TerminalSafeLines(d.Text) : d.Text);
     }

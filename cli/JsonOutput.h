@@ -7,6 +7,7 @@
 #include "CliContext.h"
 #include "ModuleInfo.h"
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -31,6 +32,19 @@ Json DecodedProjectText(Json value);
 // stands in it), written as PrintJson writes: ASCII only. A string that is
 // not UTF-8 (a file name of other bytes) has such bytes replaced by U+FFFD.
 bool PrintUtf8Json(CliContext& ctx, const Json& document);
+
+// A string value of a UTF-8 document: project text decoded as it enters.
+Json ProjectTextJson(std::string text);
+
+// An empty object with room for members members, for a large document that
+// is filled by AddMember, each value moved in. The library's object is a
+// vector of (const key, value) pairs, which the vector copies, value and
+// all below it, each time it grows, as it does member by member when an
+// initializer list fills it: a document of nested objects is copied over
+// and over.
+Json ObjectWithRoom(std::size_t members);
+// key must not be in object yet.
+void AddMember(Json& object, const char* key, Json value);
 
 // The module's identity as info --json gives it: {"name", "module_type",
 // "module_type_name", "generation", "telva2"}, its name project text.

@@ -111,7 +111,7 @@ int RunTree(CliContext& ctx, const ProjectArgs& args) {
     }
     ComputeBlocksInUse(*model);
     if (args.Json) {
-        PrintJson(ctx, TreeJson(*model));
+        PrintUtf8Json(ctx, TreeJson(*model));
         return ExitSuccess;
     }
     PrintOut(ctx, TreeText(ctx, *model));

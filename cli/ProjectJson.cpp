@@ -22,45 +22,57 @@ Json PlaceJson(std::uint8_t block, std::uint8_t offset, unsigned length) {
     if (block == NotMapped) {
         return nullptr;
     }
-    return Json{{"block", block}, {"offset", offset}, {"length", length}};
+    Json place = ObjectWithRoom(3);
+    AddMember(place, "block", block);
+    AddMember(place, "offset", offset);
+    AddMember(place, "length", length);
+    return place;
 }
 
 Json BtModuleJson(const RioConfigModel& m, unsigned bt) {
     const BtModRec& rec = m.Cfg.BtMod[bt];
     const MapEntry& map = m.Cfg.BtMapTbl[bt];
-    return Json{{"type", ModuleTypeName(m, bt)},
-                {"mode", Trimmed(ModeText(rec.Mode))},
-                {"btr_len", rec.BtrLen},
-                {"btw_len", rec.BtwLen},
-                {"cfg_len", rec.CfgLen},
-                {"btr_time", rec.BtrTme},
-                {"btw_time", rec.BtwTme},
-                {"cfg_force", (rec.BtFlags & BtFlagCfgForce) != 0},
-                {"input", PlaceJson(map.InpBlk, map.InpOfs, BtInpLen(rec))},
-                {"output", PlaceJson(map.OutBlk, map.OutOfs, BtOutLen(rec))}};
+    Json module = ObjectWithRoom(10);
+    AddMember(module, "type", ProjectTextJson(ModuleTypeName(m, bt)));
+    AddMember(module, "mode", Trimmed(ModeText(rec.Mode)));
+    AddMember(module, "btr_len", rec.BtrLen);
+    AddMember(module, "btw_len", rec.BtwLen);
+    AddMember(module, "cfg_len", rec.CfgLen);
+    AddMember(module, "btr_time", rec.BtrTme);
+    AddMember(module, "btw_time", rec.BtwTme);
+    AddMember(module, "cfg_force", (rec.BtFlags & BtFlagCfgForce) != 0);
+    AddMember(module, "input", PlaceJson(map.InpBlk, map.InpOfs, BtInpLen(rec)));
+    AddMember(module, "output", PlaceJson(map.OutBlk, map.OutOfs, BtOutLen(rec)));
+    return module;
 }
 
 Json SlotJson(const RioConfigModel& m, unsigned bt) {
-    return Json{{"bt_index", bt},
-                {"group", BtIoGroup(bt)},
-                {"slot", BtSlot(bt)},
-                {"label", SlotLabel(m, bt)},
-                {"bt_module", IsBtPresent(m, bt) ? BtModuleJson(m, bt) : Json(nullptr)}};
+    Json slot = ObjectWithRoom(5);
+    AddMember(slot, "bt_index", bt);
+    AddMember(slot, "group", BtIoGroup(bt));
+    AddMember(slot, "slot", BtSlot(bt));
+    AddMember(slot, "label", ProjectTextJson(SlotLabel(m, bt)));
+    AddMember(slot, "bt_module", IsBtPresent(m, bt) ? BtModuleJson(m, bt) : Json(nullptr));
+    return slot;
 }
 
 Json PartialRackJson(const RioConfigModel& m, unsigned rack, unsigned modGrp) {
     const unsigned seg = SegIndex(rack, modGrp);
     const unsigned endModGrp = m.Cfg.RackTbl[seg] & EndModGrpMask;
+    const unsigned firstBt = BtIndex(rack, modGrp * 2, 0);
+    const unsigned lastBt = BtIndex(rack, endModGrp * 2 + 1, 1);
     Json slots = Json::array();
-    for (unsigned bt = BtIndex(rack, modGrp * 2, 0); bt <= BtIndex(rack, endModGrp * 2 + 1, 1);
-         ++bt) {
+    slots.get_ref<Json::array_t&>().reserve(lastBt - firstBt + 1);
+    for (unsigned bt = firstBt; bt <= lastBt; ++bt) {
         slots.push_back(SlotJson(m, bt));
     }
-    return Json{{"seg_index", seg},
-                {"first_group", modGrp * 2},
-                {"last_group", endModGrp * 2 + 1},
-                {"label", PartialRackLabel(m, seg)},
-                {"slots", std::move(slots)}};
+    Json partialRack = ObjectWithRoom(5);
+    AddMember(partialRack, "seg_index", seg);
+    AddMember(partialRack, "first_group", modGrp * 2);
+    AddMember(partialRack, "last_group", endModGrp * 2 + 1);
+    AddMember(partialRack, "label", ProjectTextJson(PartialRackLabel(m, seg)));
+    AddMember(partialRack, "slots", std::move(slots));
+    return partialRack;
 }
 
 Json RackJson(const RioConfigModel& m, unsigned rack) {
@@ -73,12 +85,14 @@ Json RackJson(const RioConfigModel& m, unsigned rack) {
     const MapEntry& map = m.Cfg.RackMapTbl[rack];
     char octal[4];
     std::snprintf(octal, sizeof octal, "%02o", rack);
-    return Json{{"rack", rack},
-                {"rack_octal", octal},
-                {"label", RackLabel(m, rack)},
-                {"input", PlaceJson(map.InpBlk, map.InpOfs, RackWords)},
-                {"output", PlaceJson(map.OutBlk, map.OutOfs, RackWords)},
-                {"partial_racks", std::move(partialRacks)}};
+    Json rackJson = ObjectWithRoom(6);
+    AddMember(rackJson, "rack", rack);
+    AddMember(rackJson, "rack_octal", octal);
+    AddMember(rackJson, "label", ProjectTextJson(RackLabel(m, rack)));
+    AddMember(rackJson, "input", PlaceJson(map.InpBlk, map.InpOfs, RackWords));
+    AddMember(rackJson, "output", PlaceJson(map.OutBlk, map.OutOfs, RackWords));
+    AddMember(rackJson, "partial_racks", std::move(partialRacks));
+    return rackJson;
 }
 
 } // namespace
@@ -126,10 +140,13 @@ Json TreeJson(const RioConfigModel& m) {
             racks.push_back(RackJson(m, rack));
         }
     }
-    return Json{{"label", RootLabel(m)},
-                {"name", std::string(m.Cfg.TelvaName, ::strnlen(m.Cfg.TelvaName, NameChars))},
-                {"baud", Trimmed(BaudText(m.Cfg.BaudCode))},
-                {"led_debug_mode", (m.Cfg.CfgFlags & CfgFlagLedDebugMode) != 0},
-                {"required_connections", std::move(connections)},
-                {"racks", std::move(racks)}};
+    Json tree = ObjectWithRoom(6);
+    AddMember(tree, "label", ProjectTextJson(RootLabel(m)));
+    AddMember(tree, "name",
+              ProjectTextJson(std::string(m.Cfg.TelvaName, ::strnlen(m.Cfg.TelvaName, NameChars))));
+    AddMember(tree, "baud", Trimmed(BaudText(m.Cfg.BaudCode)));
+    AddMember(tree, "led_debug_mode", (m.Cfg.CfgFlags & CfgFlagLedDebugMode) != 0);
+    AddMember(tree, "required_connections", std::move(connections));
+    AddMember(tree, "racks", std::move(racks));
+    return tree;
 }

@@ -20,5 +20,6 @@ ProjectCounts CountProject(const RioConfigModel& model);
 Json CheckJson(const ProjectCounts& counts, const std::vector<std::string>& problems);
 
 // The tree: the root's facts, then racks, partial racks and slots nested as
-// the tree shows them. BlockInUse must be computed.
+// the tree shows them. BlockInUse must be computed. Its strings are UTF-8
+// (project text decoded where it enters), for PrintUtf8Json.
 Json TreeJson(const RioConfigModel& model);

@@ -1,7 +1,7 @@
 #include "BlockOccupancy.h"
 
 #include "Addressing.h"
-#include "FormatText.h"
+#include "TreeLabels.h"
 
 #include <algorithm>
 
@@ -142,8 +142,5 @@ WordOwner FindWordOwner(const BlockOccupancy& occupancy, Dir dir, unsigned block
 }
 
 std::string OccupantName(Occupant kind, unsigned index) {
-    if (kind == Occupant::Rack) {
-        return FormatText("Rack %02o", index);
-    }
-    return FormatText("R%02o_G%u_S%u", BtRack(index), BtIoGroup(index), BtSlot(index));
+    return kind == Occupant::Rack ? RackName(index) : SlotName(index);
 }

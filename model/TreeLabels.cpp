@@ -2,6 +2,7 @@
 
 #include "Addressing.h"
 #include "CodeTexts.h"
+#include "FormatText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,24 +14,48 @@ std::string FieldText(const char* field, std::size_t width) {
     return std::string(field, strnlen(field, width));
 }
 
+// "I3.Data[ 40]", formatted by hand: every slot's label names two.
+std::string MapText(char direction, unsigned block, unsigned offset) {
+    std::string text(1, direction);
+    AppendDecimal(text, block);
+    text += ".Data[";
+    AppendDecimal(text, offset, 3);
+    text += ']';
+    return text;
+}
+
+// "Rack 17", formatted by hand: the tree and the block listing name many.
+void AppendRackName(std::string& text, unsigned rack) {
+    if (rack >= RackCount) {
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "Rack %02o", rack);
+        text += buf;
+        return;
+    }
+    const char name[] = {'R',
+                         'a',
+                         'c',
+                         'k',
+                         ' ',
+                         static_cast<char>('0' + (rack >> 3)),
+                         static_cast<char>('0' + (rack & 7))};
+    text.append(name, sizeof name);
+}
+
 } // namespace
 
 std::string InputMapText(const MapEntry& e) {
     if (e.InpBlk == NotMapped) {
         return "Ix.Data[xxx]";
     }
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "I%u.Data[%3u]", unsigned{e.InpBlk}, unsigned{e.InpOfs});
-    return buf;
+    return MapText('I', e.InpBlk, e.InpOfs);
 }
 
 std::string OutputMapText(const MapEntry& e) {
     if (e.OutBlk == NotMapped) {
         return "Ox.Data[xxx]";
     }
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "O%u.Data[%3u]", unsigned{e.OutBlk}, unsigned{e.OutOfs});
-    return buf;
+    return MapText('O', e.OutBlk, e.OutOfs);
 }
 
 // Formatted by hand: a comparison names every module it looks at.
@@ -55,9 +80,9 @@ std::string SlotName(unsigned btIndex) {
 }
 
 std::string RackName(unsigned rack) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "Rack %02o", rack);
-    return buf;
+    std::string name;
+    AppendRackName(name, rack);
+    return name;
 }
 
 std::string IoGroupRange(unsigned firstModGrp, unsigned endModGrp) {
@@ -82,11 +107,10 @@ std::string RackLabel(const RioConfigModel& model, unsigned rack) {
     if (rack >= RackCount) {
         return "";
     }
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "Rack %02o - ", rack);
+    std::string label;
+    AppendRackName(label, rack);
     const MapEntry& e = model.Cfg.RackMapTbl[rack];
-    std::string label = buf;
-    label.append(InputMapText(e)).append(" - ").append(OutputMapText(e));
+    label.append(" - ").append(InputMapText(e)).append(" - ").append(OutputMapText(e));
     return label;
 }
 
@@ -111,6 +135,8 @@ std::string SlotLabel(const RioConfigModel& model, unsigned btIndex) {
     }
     const BtModRec& rec = model.Cfg.BtMod[btIndex];
     const MapEntry& e = model.Cfg.BtMapTbl[btIndex];
+    // Name, type and the two map texts at once, rather than growing twice.
+    label.reserve(label.size() + TypeChars + 2 * 16);
     label.append(FieldText(rec.Type, TypeChars)).append(" - ").append(InputMapText(e));
     return label.append(" - ").append(OutputMapText(e));
 }

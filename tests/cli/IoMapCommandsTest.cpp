@@ -6,6 +6,7 @@
 // output block 0 R02_G1_S0 at 0-5; output block 3 rack 02 at 238-247.
 
 #include "CliRun.h"
+#include "ProjectText.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -288,6 +289,66 @@ TEST(CliJson, ParamsListsTheParametersWithNumbersAsNumbers) {
     EXPECT_EQ(r.Exit, 2);
     EXPECT_EQ(r.Err,
               "corvane-cli: params: --json lists the parameters; it does not go with --set\n");
+}
+
+// Every rack of the network, all I/O groups, named "S\xfcd" with a DEL, and
+// one BT module whose type is "S\xe4ge" with a DEL: a tree document of about
+// 200 KB, written in several pieces.
+std::string WriteWholeNetwork(const std::string& folder) {
+    std::string text = "TELVA-AB-RIO-Scanner\r\n\r\nTelvaName, \"S\xfc"
+                       "d\x7f\"\r\n\r\n";
+    for (unsigned rack = 0; rack < 63; ++rack) {
+        char line[32];
+        std::snprintf(line, sizeof line, "Rack, 0o%02o, 0, 7\r\n", rack);
+        text += line;
+    }
+    text += "\r\nBtMod, 0o02, 3, 1, Mode=Manual, Type=\"S\xe4ge\x7f\", BtrLen=2, BtwLen=4, "
+            "BtrTme=0, BtwTme=0\r\nMapBtModInp, 0o02, 3, 1, 0, 200\r\n";
+    const std::string project = folder + "/network.TelvaAbRioScan";
+    WriteFile(project, text);
+    return project;
+}
+
+// Project text is decoded once, where it enters the document: a second
+// decoding would make "\u00c3\u00bc" of the ü.
+TEST(CliJson, NamesAndTypesAreDecodedOnce) {
+    const std::string project = WriteWholeNetwork(MakeTempFolder());
+    CliResult tree = RunCli({"tree", project, "--json"});
+    EXPECT_EQ(tree.Exit, 0);
+    for (const char* line : {
+             "\n  \"label\": \"RIO Config - [S\\u00fcd\\u007f] -  57k Baud - Required "
+             "Connections: 0\",\n",
+             "\n  \"name\": \"S\\u00fcd\\u007f\",\n",
+             "\n              \"label\": \"R02_G3_S1: S\\u00e4ge\\u007f - I0.Data[200] - "
+             "Ox.Data[xxx]\",\n",
+             "\n                \"type\": \"S\\u00e4ge\\u007f\",\n",
+         }) {
+        EXPECT_NE(tree.Out.find(line), std::string::npos) << line;
+    }
+    CliResult blocks = RunCli({"blocks", project, "--json"});
+    EXPECT_EQ(blocks.Exit, 0);
+    EXPECT_NE(blocks.Out.find("\n            \"type\": \"S\\u00e4ge\\u007f\",\n"),
+              std::string::npos);
+    CliResult where = RunCli({"where", project, "I0.Data[200]", "--json"});
+    EXPECT_EQ(where.Exit, 0);
+    EXPECT_NE(where.Out.find("\n    \"type\": \"S\\u00e4ge\\u007f\",\n"), std::string::npos)
+        << where.Out;
+}
+
+// The output is written in pieces as the library writes it; whole, it is the
+// document as the library's own dump gives it, DEL escaped, with a line end.
+TEST(CliJson, ALargeDocumentComesOutWhole) {
+    const std::string project = WriteWholeNetwork(MakeTempFolder());
+    for (const char* command : {"tree", "blocks"}) {
+        CliResult r = RunCli({command, project, "--json"});
+        EXPECT_EQ(r.Exit, 0);
+        const auto doc = nlohmann::ordered_json::parse(r.Out, nullptr, false);
+        ASSERT_FALSE(doc.is_discarded()) << command;
+        EXPECT_EQ(r.Out, WithDeleteEscaped(doc.dump(2, ' ', true)) + "\n") << command;
+        if (std::string(command) == "tree") {
+            EXPECT_GT(r.Out.size(), 3 * 64 * 1024u);
+        }
+    }
 }
 
 // Text from files can do nothing to a terminal, in a pipe or on one, and is
