@@ -3,6 +3,7 @@
 #include "Addressing.h"
 #include "BtLocationText.h"
 #include "ChangeNotifications.h"
+#include "FirstFitPlacer.h"
 #include "Prompter.h"
 
 #include <cstdio>
@@ -28,32 +29,6 @@ bool IsWordUsed(const RioConfigModel& model, Dir dir, unsigned block, unsigned w
     return dir == Dir::Input ? model.InpUsed[block][word] != 0 : model.OutUsed[block][word] != 0;
 }
 
-// The first-fit scan of one block. Checking a candidate from its last word
-// backwards lets a used word skip every start that would cover it, so a block
-// costs one pass however long the range; the result is the plain scan's.
-bool FindInBlock(const RioConfigModel& model, Dir dir, unsigned length, unsigned block,
-                 unsigned& offset) {
-    const unsigned size = BlockWords(dir);
-    unsigned start = 0;
-    while (start + length <= size) {
-        unsigned used = 0;
-        bool free = true;
-        for (unsigned w = start + length; w-- > start;) {
-            if (IsWordUsed(model, dir, block, w)) {
-                used = w;
-                free = false;
-                break;
-            }
-        }
-        if (free) {
-            offset = start;
-            return true;
-        }
-        start = used + 1;
-    }
-    return false;
-}
-
 void FreeEntry(RioConfigModel& model, MapEntry& entry, unsigned inpLen, unsigned outLen) {
     if (entry.InpBlk != NotMapped) {
         FreeRange(model, Dir::Input, inpLen, entry.InpBlk, entry.InpOfs);
@@ -75,7 +50,7 @@ std::string Format(const char* fmt, unsigned a, unsigned b = 0, unsigned c = 0) 
     return text;
 }
 
-std::string PlaceBtModules(RioConfigModel& model, Dir dir) {
+std::string PlaceBtModules(RioConfigModel& model, FirstFitPlacer& placer, Dir dir) {
     for (unsigned i = 0; i < BtCount; ++i) {
         if (!IsBtPresent(model, i)) {
             continue;
@@ -88,7 +63,7 @@ std::string PlaceBtModules(RioConfigModel& model, Dir dir) {
             continue;
         }
         BlockPlace place;
-        if (!PlaceFirstFit(model, dir, dir == Dir::Input ? BtInpLen(rec) : BtOutLen(rec), place)) {
+        if (!placer.Place(dir, dir == Dir::Input ? BtInpLen(rec) : BtOutLen(rec), place)) {
             return dir == Dir::Input ? "Allocate BT Module: Unable to map Scheduled Input Address"
                                      : "Allocate BT Module: Unable to map Scheduled Output Address";
         }
@@ -244,19 +219,7 @@ void FreeRange(RioConfigModel& model, Dir dir, unsigned length, unsigned block, 
 }
 
 bool PlaceFirstFit(RioConfigModel& model, Dir dir, unsigned length, BlockPlace& place) {
-    if (length > BlockWords(dir)) {
-        return false;
-    }
-    for (unsigned block = 0; block < BlockCount; ++block) {
-        unsigned offset = 0;
-        if (FindInBlock(model, dir, length, block, offset)) {
-            MarkRange(model, dir, length, block, offset);
-            place.Block = static_cast<std::uint8_t>(block);
-            place.Offset = static_cast<std::uint8_t>(offset);
-            return true;
-        }
-    }
-    return false;
+    return FirstFitPlacer(model).Place(dir, length, place);
 }
 
 OffsetList FreeOffsetList(const RioConfigModel& model, Dir dir, int block, unsigned length) {
@@ -274,6 +237,7 @@ OffsetList FreeOffsetList(const RioConfigModel& model, Dir dir, int block, unsig
 
 std::string MapAllUnassigned(RioConfigModel& model, ChangeNotifications& notify) {
     notify.MarkModified();
+    FirstFitPlacer placer(model);
     for (unsigned seg = 0; seg < SegCount; ++seg) {
         if (model.Cfg.RackTbl[seg] == 0) {
             continue;
@@ -281,25 +245,25 @@ std::string MapAllUnassigned(RioConfigModel& model, ChangeNotifications& notify)
         MapEntry& entry = model.Cfg.RackMapTbl[SegRack(seg)];
         BlockPlace place;
         if (entry.InpBlk == NotMapped) {
-            if (!PlaceFirstFit(model, Dir::Input, RackWords, place)) {
+            if (!placer.Place(Dir::Input, RackWords, place)) {
                 return "Allocate Rack: Unable to map Scheduled Input Address";
             }
             entry.InpBlk = place.Block;
             entry.InpOfs = place.Offset;
         }
         if (entry.OutBlk == NotMapped) {
-            if (!PlaceFirstFit(model, Dir::Output, RackWords, place)) {
+            if (!placer.Place(Dir::Output, RackWords, place)) {
                 return "Allocate Rack: Unable to map Scheduled Output Address";
             }
             entry.OutBlk = place.Block;
             entry.OutOfs = place.Offset;
         }
     }
-    std::string err = PlaceBtModules(model, Dir::Input);
+    std::string err = PlaceBtModules(model, placer, Dir::Input);
     if (!err.empty()) {
         return err;
     }
-    return PlaceBtModules(model, Dir::Output);
+    return PlaceBtModules(model, placer, Dir::Output);
 }
 
 void ClearAllMappings(RioConfigModel& model, ChangeNotifications& notify) {
