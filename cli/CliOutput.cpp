@@ -30,7 +30,7 @@ std::string ForTerminal(const CliContext& ctx, std::string_view field) {
 
 bool WriteOutput(CliContext& ctx, const std::string& path, std::string_view bytes) {
     if (IsStandardStream(path)) {
-        return PrintOut(ctx, ctx.OutIsTerminal ? TerminalSafeLines(bytes) : std::string(bytes));
+        return ctx.OutIsTerminal ? PrintOut(ctx, TerminalSafeLines(bytes)) : PrintOut(ctx, bytes);
     }
     std::string error = WriteFileAtomically(path, bytes);
     if (!error.empty()) {

@@ -82,7 +82,5 @@ bool SaveProject(CliContext& ctx, const RioConfigModel& model, const std::string
                   ": " + refusal);
         return false;
     }
-    std::ostringstream text;
-    WriteProjectFile(model, text);
-    return WriteOutput(ctx, path, text.view());
+    return WriteOutput(ctx, path, ProjectFileText(model));
 }

@@ -9,13 +9,14 @@
 
 namespace {
 
-// Lines are assembled here and handed to the stream 64 KiB at a time: a file
-// stream makes a system call every few KiB it is given, and each costs more
-// than formatting the lines it carries. A BtMod line with 64 configuration
-// words is well below MaxLine. The numbers are formatted by hand: printf per
-// field costs more than all the rest.
+// Lines are assembled here and appended to the text a few KiB at a time,
+// which costs less than appending each field. A BtMod line with 64
+// configuration words is well below MaxLine. The numbers are formatted by
+// hand: printf per field costs more than all the rest.
 class LineBuffer {
   public:
+    explicit LineBuffer(std::string& out) : out_(out) {}
+
     void Add(const char* text, std::size_t length) {
         std::memcpy(Text + Length, text, length);
         Length += length;
@@ -59,25 +60,49 @@ class LineBuffer {
         Length += 7;
     }
 
-    // Ends the line; the text goes to the stream when another line might
+    // Ends the line; the buffer goes to the text when another line might
     // not fit behind it.
-    void EndLine(std::ostream& out) {
+    void EndLine() {
         Add("\r\n", 2);
         if (Length > sizeof Text - MaxLine) {
-            Flush(out);
+            Flush();
         }
     }
 
-    void Flush(std::ostream& out) {
-        out.write(Text, static_cast<std::streamsize>(Length));
+    void Flush() {
+        out_.append(Text, Length);
         Length = 0;
     }
 
   private:
     static constexpr std::size_t MaxLine = 1024;
-    char Text[64 * 1024];
+    std::string& out_;
+    char Text[8 * 1024];
     std::size_t Length = 0;
 };
+
+// Room for the whole text, so that it is never copied as it grows: the
+// longest each line can be, counted for the lines this project has.
+std::size_t TextSizeBound(const RioConfigModel& model) {
+    constexpr std::size_t HeadLines = 128 + NameChars; // header, name, baud, LED mode
+    constexpr std::size_t RackLine = 24;               // "Rack, 0o76, 6, 7"
+    constexpr std::size_t MapLine = 64;                // "MapBtModInp, 0o76, 7, 1, 14, 247 ; ..."
+    constexpr std::size_t BtModLine = 192;             // all but the configuration words
+    constexpr std::size_t HexWord = 7;                 // " 0x1234"
+    std::size_t bound = HeadLines + 8 * 2;
+    for (unsigned s = 0; s < SegCount; ++s) {
+        bound += model.Cfg.RackTbl[s] != 0 ? RackLine : 0;
+    }
+    bound += RackCount * 2 * MapLine;
+    for (unsigned bt = 0; bt < BtCount; ++bt) {
+        if (IsBtPresent(model, bt)) {
+            const unsigned words = model.Cfg.BtMod[bt].CfgLen;
+            bound += BtModLine + 2 * MapLine +
+                     HexWord * (words < CfgWordsPerModule ? words : CfgWordsPerModule);
+        }
+    }
+    return bound;
+}
 
 // Image fields taken over from a module need not be NUL-terminated.
 std::size_t FieldLength(const char* field, std::size_t width) {
@@ -93,7 +118,7 @@ void AddLocation(LineBuffer& line, unsigned bt) {
     line.AddUnsigned(BtSlot(bt));
 }
 
-void WriteRackLines(const RioConfigModel& model, std::ostream& out, LineBuffer& line) {
+void WriteRackLines(const RioConfigModel& model, LineBuffer& line) {
     for (unsigned s = 0; s < SegCount; ++s) {
         std::uint8_t b = model.Cfg.RackTbl[s];
         if (b == 0) {
@@ -105,11 +130,11 @@ void WriteRackLines(const RioConfigModel& model, std::ostream& out, LineBuffer& 
         line.AddUnsigned(SegModGrp(s) * 2);
         line.Add(", ");
         line.AddUnsigned((b & EndModGrpMask) * 2u + 1);
-        line.EndLine(out);
+        line.EndLine();
     }
 }
 
-void WriteBtModLine(const RioConfigModel& model, unsigned bt, std::ostream& out, LineBuffer& line) {
+void WriteBtModLine(const RioConfigModel& model, unsigned bt, LineBuffer& line) {
     const BtModRec& rec = model.Cfg.BtMod[bt];
     line.Add("BtMod, ");
     AddLocation(line, bt);
@@ -145,34 +170,34 @@ void WriteBtModLine(const RioConfigModel& model, unsigned bt, std::ostream& out,
             }
         }
     }
-    line.EndLine(out);
+    line.EndLine();
 }
 
 void WriteRackMapLine(const char* keyword, unsigned rack, unsigned block, unsigned offset,
-                      std::ostream& out, LineBuffer& line) {
+                      LineBuffer& line) {
     line.Add(keyword);
     line.AddRack(rack);
     line.Add(", ");
     line.AddUnsigned(block);
     line.Add(", ");
     line.AddUnsigned(offset, 3);
-    line.EndLine(out);
+    line.EndLine();
 }
 
-void WriteRackMapLines(const RioConfigModel& model, Dir dir, std::ostream& out, LineBuffer& line) {
+void WriteRackMapLines(const RioConfigModel& model, Dir dir, LineBuffer& line) {
     for (unsigned r = 0; r < RackCount; ++r) {
         const MapEntry& e = model.Cfg.RackMapTbl[r];
         if (dir == Dir::Input && e.InpBlk != NotMapped) {
-            WriteRackMapLine("MapRackInp, ", r, e.InpBlk, e.InpOfs, out, line);
+            WriteRackMapLine("MapRackInp, ", r, e.InpBlk, e.InpOfs, line);
         } else if (dir == Dir::Output && e.OutBlk != NotMapped) {
-            WriteRackMapLine("MapRackOut, ", r, e.OutBlk, e.OutOfs, out, line);
+            WriteRackMapLine("MapRackOut, ", r, e.OutBlk, e.OutOfs, line);
         }
     }
 }
 
 // The text after ";" is the length of the range, for whoever reads the file.
 void WriteBtMapLine(const char* keyword, unsigned bt, unsigned block, unsigned offset,
-                    unsigned length, std::ostream& out, LineBuffer& line) {
+                    unsigned length, LineBuffer& line) {
     line.Add(keyword);
     AddLocation(line, bt);
     line.Add(", ");
@@ -182,63 +207,71 @@ void WriteBtMapLine(const char* keyword, unsigned bt, unsigned block, unsigned o
     line.Add(" ; Len=");
     line.AddUnsigned(length, 3);
     line.Add(" words");
-    line.EndLine(out);
+    line.EndLine();
 }
 
-void WriteBtMapLines(const RioConfigModel& model, Dir dir, std::ostream& out, LineBuffer& line) {
+void WriteBtMapLines(const RioConfigModel& model, Dir dir, LineBuffer& line) {
     for (unsigned bt = 0; bt < BtCount; ++bt) {
         const MapEntry& e = model.Cfg.BtMapTbl[bt];
         const BtModRec& rec = model.Cfg.BtMod[bt];
         if (dir == Dir::Input && e.InpBlk != NotMapped) {
-            WriteBtMapLine("MapBtModInp, ", bt, e.InpBlk, e.InpOfs, BtInpLen(rec), out, line);
+            WriteBtMapLine("MapBtModInp, ", bt, e.InpBlk, e.InpOfs, BtInpLen(rec), line);
         } else if (dir == Dir::Output && e.OutBlk != NotMapped) {
-            WriteBtMapLine("MapBtModOut, ", bt, e.OutBlk, e.OutOfs, BtOutLen(rec), out, line);
+            WriteBtMapLine("MapBtModOut, ", bt, e.OutBlk, e.OutOfs, BtOutLen(rec), line);
         }
     }
 }
 
 } // namespace
 
-void WriteProjectFile(const RioConfigModel& model, std::ostream& out) {
-    LineBuffer line;
+std::string ProjectFileText(const RioConfigModel& model) {
+    std::string text;
+    text.reserve(TextSizeBound(model));
+    LineBuffer line(text);
     line.Add(ProjectHeader);
-    line.EndLine(out);
-    line.EndLine(out);
+    line.EndLine();
+    line.EndLine();
 
     line.Add("TelvaName, \"");
     line.Add(model.Cfg.TelvaName, FieldLength(model.Cfg.TelvaName, NameChars));
     line.Add("\"");
-    line.EndLine(out);
-    line.EndLine(out);
+    line.EndLine();
+    line.EndLine();
 
     line.Add("Baud, ");
     line.Add(BaudText(model.Cfg.BaudCode));
-    line.EndLine(out);
-    line.EndLine(out);
+    line.EndLine();
+    line.EndLine();
 
     if (model.Cfg.CfgFlags & CfgFlagLedDebugMode) {
         line.Add("LedDebugMode");
-        line.EndLine(out);
-        line.EndLine(out);
+        line.EndLine();
+        line.EndLine();
     }
 
-    WriteRackLines(model, out, line);
-    line.EndLine(out);
+    WriteRackLines(model, line);
+    line.EndLine();
 
     for (unsigned bt = 0; bt < BtCount; ++bt) {
         if (IsBtPresent(model, bt)) {
-            WriteBtModLine(model, bt, out, line);
+            WriteBtModLine(model, bt, line);
         }
     }
-    line.EndLine(out);
+    line.EndLine();
 
-    WriteRackMapLines(model, Dir::Input, out, line);
-    line.EndLine(out);
-    WriteRackMapLines(model, Dir::Output, out, line);
-    line.EndLine(out);
-    WriteBtMapLines(model, Dir::Input, out, line);
-    line.EndLine(out);
-    WriteBtMapLines(model, Dir::Output, out, line);
-    line.EndLine(out);
-    line.Flush(out);
+    WriteRackMapLines(model, Dir::Input, line);
+    line.EndLine();
+    WriteRackMapLines(model, Dir::Output, line);
+    line.EndLine();
+    WriteBtMapLines(model, Dir::Input, line);
+    line.EndLine();
+    WriteBtMapLines(model, Dir::Output, line);
+    line.EndLine();
+    line.Flush();
+    return text;
+}
+
+void WriteProjectFile(const RioConfigModel& model, std::ostream& out) {
+    const std::string text = ProjectFileText(model);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }

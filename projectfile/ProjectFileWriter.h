@@ -5,8 +5,11 @@
 #include "RioConfigModel.h"
 
 #include <ostream>
+#include <string>
 
 inline constexpr const char* ProjectHeader = "TELVA-AB-RIO-Scanner";
 
-// Reads the model only. Errors of the stream are the caller's to check.
+// The whole file's text; reads the model only.
+std::string ProjectFileText(const RioConfigModel& model);
+// The same text written to a stream. Errors of the stream are the caller's to check.
 void WriteProjectFile(const RioConfigModel& model, std::ostream& out);

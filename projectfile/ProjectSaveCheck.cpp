@@ -23,12 +23,14 @@ struct SaveProblem {
     std::string Remedy;
 };
 
+// The module's place is named only in a problem: building the text for
+// every module of a large project costs more than all the checks.
 SaveProblem ModuleProblem(const RioConfigModel& model, unsigned bt) {
     const BtModRec& rec = model.Cfg.BtMod[bt];
-    const std::string who = BtLocationText(bt);
     const std::string_view type = FieldText(rec.Type, TypeChars);
     if (!CanStandBetweenQuotes(type)) {
-        return {who + " Type '" + std::string(type) + "' Invalid (no '\"' or line break)",
+        return {BtLocationText(bt) + " Type '" + std::string(type) +
+                    "' Invalid (no '\"' or line break)",
                 "choose its type in the Module Properties before saving"};
     }
     const struct {
@@ -37,8 +39,8 @@ SaveProblem ModuleProblem(const RioConfigModel& model, unsigned bt) {
     } times[] = {{"BTR Update Time", rec.BtrTme}, {"BTW Update Time", rec.BtwTme}};
     for (const auto& time : times) {
         if (time.Value > UpdateTimeLimit) {
-            return {FormatText("%s %s '%u' Invalid (0-%u)", who.c_str(), time.Name, time.Value,
-                               UpdateTimeLimit),
+            return {FormatText("%s %s '%u' Invalid (0-%u)", BtLocationText(bt).c_str(), time.Name,
+                               time.Value, UpdateTimeLimit),
                     "correct it in the Module Properties before saving"};
         }
     }

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <memory>
 #include <regex>
-#include <sstream>
 
 namespace {
 
@@ -104,13 +103,12 @@ BackupOutcome SaveModuleConfiguration(ModuleConnection& connection, const std::s
         outcome.CannotBeSaved = true;
         return outcome;
     }
-    std::ostringstream text;
-    WriteProjectFile(*model, text);
+    const std::string text = ProjectFileText(*model);
     std::string path;
     error = SaveBackupFile(folder,
                            BackupFileName(ConfigurationName(*model, connection.Info()), address,
                                           ToLocalTime(now).Calendar),
-                           text.view(), path);
+                           text, path);
     if (!error.empty()) {
         outcome.Failure = BackupFailure::Write;
         outcome.Cause = error;

@@ -9,9 +9,7 @@
 #include <sstream>
 
 QByteArray ProjectFileBytes(const RioConfigModel& model) {
-    std::ostringstream out(std::ios::binary);
-    WriteProjectFile(model, out);
-    const std::string text = out.str();
+    const std::string text = ProjectFileText(model);
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
