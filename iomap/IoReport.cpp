@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -86,7 +87,7 @@ void AddTemplateAliases(const RioConfigModel& model, unsigned bt, const BtModTem
             if (alias.Name.empty()) {
                 continue;
             }
-            item.Aliases.push_back(ReportAlias{alias.Name, alias.Desc,
+            item.Aliases.push_back(ReportAlias{std::move(alias.Name), std::move(alias.Desc),
                                                Address(naming, dir, input ? map.InpBlk : map.OutBlk,
                                                        input ? map.InpOfs : map.OutOfs, 2 + data)});
         }
@@ -118,40 +119,85 @@ ReportItem BtItem(const RioConfigModel& model, unsigned bt, const AliasNaming& n
     return item;
 }
 
+// Characters that make a CSV cell quoted.
+bool NeedsCsvQuotes(std::string_view text) {
+    for (char c : text) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A cell as RFC 4180 has it: quoted when it holds a comma, a quote or a line
 // break. A text a spreadsheet would take for a formula gets a leading
 // apostrophe, so that opening the report can never run one.
-std::string CsvText(const std::string& text) {
-    std::string cell;
-    if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos) {
-        cell.push_back('\'');
+void AppendCsvText(std::string& csv, std::string_view text) {
+    const bool formula =
+        !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
+    if (!NeedsCsvQuotes(text)) {
+        if (formula) {
+            csv += '\'';
+        }
+        csv += text;
+        return;
     }
-    cell += text;
-    if (cell.find_first_of(",\"\r\n") == std::string::npos) {
-        return cell;
+    csv += '"';
+    if (formula) {
+        csv += '\'';
     }
-    std::string quoted(1, '"');
-    for (char c : cell) {
-        quoted.push_back(c);
-        if (c == '"') {
-            quoted.push_back('"');
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') {
+            csv.append(text.data() + run, i + 1 - run);
+            csv += '"';
+            run = i + 1;
         }
     }
-    quoted.push_back('"');
-    return quoted;
+    csv.append(text.data() + run, text.size() - run);
+    csv += '"';
 }
 
-void AppendCsvRow(std::string& csv, std::initializer_list<std::string_view> cells) {
-    bool first = true;
-    for (std::string_view cell : cells) {
-        if (!first) {
-            csv += ',';
-        }
-        csv += cell;
-        first = false;
+// One CSV line, cell by cell, appended where it goes.
+class CsvLine {
+  public:
+    explicit CsvLine(std::string& csv) : csv_(csv) {}
+
+    CsvLine& Text(std::string_view text) {
+        Separate();
+        AppendCsvText(csv_, text);
+        return *this;
     }
-    csv += "\r\n";
-}
+    // A text of this program's own, never quoted.
+    CsvLine& Plain(std::string_view text) {
+        Separate();
+        csv_ += text;
+        return *this;
+    }
+    CsvLine& Count(unsigned value) {
+        Separate();
+        AppendDecimal(csv_, value);
+        return *this;
+    }
+    CsvLine& Empty(unsigned cells) {
+        for (unsigned c = 0; c < cells; ++c) {
+            Separate();
+        }
+        return *this;
+    }
+    void End() { csv_ += "\r\n"; }
+
+  private:
+    void Separate() {
+        if (!first_) {
+            csv_ += ',';
+        }
+        first_ = false;
+    }
+
+    std::string& csv_;
+    bool first_ = true;
+};
 
 // Report rows of the largest project, and the items and aliases in them:
 // the room the report needs, so that it is not copied as it grows.
@@ -174,7 +220,7 @@ std::size_t ReportItemCount(const RioConfigModel& model) {
     return items;
 }
 
-void AppendHtmlCell(std::string& html, const char* tag, const ReportCell& cell) {
+void AppendHtmlCell(std::string& html, const char* tag, const ReportCellView& cell) {
     html += '<';
     html += tag;
     if (cell.Span > 1) {
@@ -183,10 +229,12 @@ void AppendHtmlCell(std::string& html, const char* tag, const ReportCell& cell) 
         html += '"';
     }
     if (cell.Number) {
-        html += " class=\"num\"";
+        html += " class=\"num\">";
+        AppendDecimal(html, cell.Value);
+    } else {
+        html += '>';
+        AppendProjectTextHtml(html, cell.Text);
     }
-    html += '>';
-    AppendProjectTextHtml(html, cell.Text);
     html += "</";
     html += tag;
     html += '>';
@@ -203,7 +251,7 @@ const char* RowClass(ReportRowKind kind) {
     }
 }
 
-void AppendHtmlRow(std::string& html, const ReportRow& row) {
+void AppendHtmlRow(std::string& html, const ReportRowView& row) {
     const bool header = row.Kind == ReportRowKind::Header;
     if (header) {
         html += "<tr>";
@@ -212,8 +260,8 @@ void AppendHtmlRow(std::string& html, const ReportRow& row) {
         html += RowClass(row.Kind);
         html += "\">";
     }
-    for (const ReportCell& cell : row.Cells) {
-        AppendHtmlCell(html, header ? "th" : "td", cell);
+    for (unsigned c = 0; c < row.CellCount; ++c) {
+        AppendHtmlCell(html, header ? "th" : "td", row.Cells[c]);
     }
     html += "</tr>";
 }
@@ -267,15 +315,25 @@ std::string IoReportCsv(const IoReport& report) {
     csv = "Item,Kind,Type,Mode,BtrLen,BtwLen,Input,Input Words,Output,Output Words,"
           "Alias,Description,Address\r\n";
     for (const ReportItem& item : report.Items) {
-        const std::string btrLen = item.IsRack ? "" : std::to_string(item.BtrLen);
-        const std::string btwLen = item.IsRack ? "" : std::to_string(item.BtwLen);
-        AppendCsvRow(csv, {CsvText(item.Item), item.IsRack ? "Rack" : "BT Module",
-                           CsvText(item.Type), CsvText(item.Mode), btrLen, btwLen,
-                           CsvText(item.Input), std::to_string(item.InputWords),
-                           CsvText(item.Output), std::to_string(item.OutputWords), "", "", ""});
+        CsvLine line(csv);
+        line.Text(item.Item).Plain(item.IsRack ? "Rack" : "BT Module");
+        line.Text(item.Type).Text(item.Mode);
+        if (item.IsRack) {
+            line.Empty(2);
+        } else {
+            line.Count(item.BtrLen).Count(item.BtwLen);
+        }
+        line.Text(item.Input).Count(item.InputWords);
+        line.Text(item.Output).Count(item.OutputWords).Empty(3).End();
         for (const ReportAlias& alias : item.Aliases) {
-            AppendCsvRow(csv, {CsvText(item.Item), "Alias", "", "", "", "", "", "", "", "",
-                               CsvText(alias.Name), CsvText(alias.Desc), CsvText(alias.Address)});
+            CsvLine(csv)
+                .Text(item.Item)
+                .Plain("Alias")
+                .Empty(8)
+                .Text(alias.Name)
+                .Text(alias.Desc)
+                .Text(alias.Address)
+                .End();
         }
     }
     return csv;
@@ -303,14 +361,14 @@ std::string IoReportHtml(const IoReport& report) {
     html += "<title>" + title + "</title>\n" + HtmlStyle + "</head>\n<body>\n";
     html += "<h1>" + title + "</h1>\n";
     html += "<p>" + ProjectTextHtml(IoReportSummary(report)) + "</p>\n";
-    const std::vector<ReportRow> rows = IoReportRows(report);
     html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<thead>";
-    AppendHtmlRow(html, rows.front());
-    html += "</thead>\n<tbody>\n";
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        AppendHtmlRow(html, rows[r]);
+    ForEachReportRow(report, [&html](const ReportRowView& row) {
+        AppendHtmlRow(html, row);
+        if (row.Kind == ReportRowKind::Header) {
+            html += "</thead>\n<tbody>";
+        }
         html += '\n';
-    }
+    });
     html += "</tbody>\n</table>\n</body>\n</html>\n";
     return html;
 }

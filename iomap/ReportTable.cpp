@@ -2,64 +2,87 @@
 
 namespace {
 
-ReportCell Text(const std::string& text, unsigned span = 1) {
-    return ReportCell{text, span, false};
+void AddText(ReportRowView& row, std::string_view text, unsigned span = 1) {
+    row.Cells[row.CellCount++] = ReportCellView{text, span, false, 0};
 }
 
-ReportCell Count(unsigned value) {
-    return ReportCell{std::to_string(value), 1, true};
+void AddCount(ReportRowView& row, unsigned value) {
+    row.Cells[row.CellCount++] = ReportCellView{{}, 1, true, value};
 }
 
-std::string AddressOrNotMapped(const std::string& address) {
-    return address.empty() ? "not mapped" : address;
+std::string_view AddressOrNotMapped(const std::string& address) {
+    return address.empty() ? std::string_view("not mapped") : std::string_view(address);
 }
 
-ReportRow HeaderRow() {
-    ReportRow row;
+ReportRowView HeaderRow() {
+    ReportRowView row;
     for (const char* title :
          {"Item", "Type", "Mode", "BtrLen", "BtwLen", "Input", "Words", "Output", "Words"}) {
-        row.Cells.push_back(Text(title));
+        AddText(row, title);
     }
     return row;
 }
 
-ReportRow ItemRow(const ReportItem& item) {
-    ReportRow row;
+ReportRowView ItemRow(const ReportItem& item) {
+    ReportRowView row;
     row.Kind = item.IsRack ? ReportRowKind::Rack : ReportRowKind::BtModule;
-    row.Cells = {Text(item.Item), Text(item.Type), Text(item.Mode)};
+    AddText(row, item.Item);
+    AddText(row, item.Type);
+    AddText(row, item.Mode);
     if (item.IsRack) {
-        row.Cells.push_back(Text(""));
-        row.Cells.push_back(Text(""));
+        AddText(row, "");
+        AddText(row, "");
     } else {
-        row.Cells.push_back(Count(item.BtrLen));
-        row.Cells.push_back(Count(item.BtwLen));
+        AddCount(row, item.BtrLen);
+        AddCount(row, item.BtwLen);
     }
-    row.Cells.push_back(Text(AddressOrNotMapped(item.Input)));
-    row.Cells.push_back(Count(item.InputWords));
-    row.Cells.push_back(Text(AddressOrNotMapped(item.Output)));
-    row.Cells.push_back(Count(item.OutputWords));
+    AddText(row, AddressOrNotMapped(item.Input));
+    AddCount(row, item.InputWords);
+    AddText(row, AddressOrNotMapped(item.Output));
+    AddCount(row, item.OutputWords);
     return row;
 }
 
 // Under its item: the name across Type to BtwLen, the address across Input
 // and its words, the description across Output and its words.
-ReportRow AliasRow(const ReportAlias& alias) {
-    ReportRow row;
+ReportRowView AliasRow(const ReportAlias& alias) {
+    ReportRowView row;
     row.Kind = ReportRowKind::Alias;
-    row.Cells = {Text(""), Text(alias.Name, 4), Text(AddressOrNotMapped(alias.Address), 2),
-                 Text(alias.Desc, 2)};
+    AddText(row, "");
+    AddText(row, alias.Name, 4);
+    AddText(row, AddressOrNotMapped(alias.Address), 2);
+    AddText(row, alias.Desc, 2);
+    return row;
+}
+
+ReportRow HeldRow(const ReportRowView& view) {
+    ReportRow row;
+    row.Kind = view.Kind;
+    row.Cells.reserve(view.CellCount);
+    for (unsigned c = 0; c < view.CellCount; ++c) {
+        const ReportCellView& cell = view.Cells[c];
+        row.Cells.push_back(
+            ReportCell{cell.Number ? std::to_string(cell.Value) : std::string(cell.Text), cell.Span,
+                       cell.Number});
+    }
     return row;
 }
 
 } // namespace
 
-std::vector<ReportRow> IoReportRows(const IoReport& report) {
-    std::vector<ReportRow> rows{HeaderRow()};
+void ForEachReportRow(const IoReport& report,
+                      const std::function<void(const ReportRowView&)>& visit) {
+    visit(HeaderRow());
     for (const ReportItem& item : report.Items) {
-        rows.push_back(ItemRow(item));
+        visit(ItemRow(item));
         for (const ReportAlias& alias : item.Aliases) {
-            rows.push_back(AliasRow(alias));
+            visit(AliasRow(alias));
         }
     }
+}
+
+std::vector<ReportRow> IoReportRows(const IoReport& report) {
+    std::vector<ReportRow> rows;
+    ForEachReportRow(report, [&](const ReportRowView& row) { rows.push_back(HeldRow(row)); });
     return rows;
 }

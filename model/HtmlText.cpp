@@ -4,39 +4,53 @@
 
 namespace {
 
-bool IsPrintableAscii(std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) {
+// The reference that stands for a markup character, or null.
+const char* Reference(char c) {
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    case '\'':
+        return "&#39;";
+    default:
+        return nullptr;
+    }
+}
+
+bool IsPrintableAscii(char c) {
+    return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) <= 0x7E;
+}
+
+// Escapes text as AppendHtmlEscaped does, the plain characters between two
+// references appended as one piece. Stops at the first character that is not
+// printable ASCII when asked to and returns false, having appended part of
+// the text.
+bool AppendEscapedRuns(std::string& out, std::string_view text, bool printableOnly) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (printableOnly && !IsPrintableAscii(text[i])) {
             return false;
         }
+        const char* reference = Reference(text[i]);
+        if (reference != nullptr) {
+            out.append(text.data() + run, i - run);
+            out += reference;
+            run = i + 1;
+        }
     }
+    out.append(text.data() + run, text.size() - run);
     return true;
 }
 
 } // namespace
 
 void AppendHtmlEscaped(std::string& out, std::string_view utf8) {
-    for (char c : utf8) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
+    AppendEscapedRuns(out, utf8, false);
 }
 
 std::string HtmlEscaped(std::string_view utf8) {
@@ -47,10 +61,13 @@ std::string HtmlEscaped(std::string_view utf8) {
 }
 
 void AppendProjectTextHtml(std::string& out, std::string_view text) {
-    if (IsPrintableAscii(text)) {
-        AppendHtmlEscaped(out, text);
+    // Nearly every cell is printable ASCII, which needs no decoding; any
+    // other is taken back and decoded whole.
+    const std::size_t start = out.size();
+    if (AppendEscapedRuns(out, text, true)) {
         return;
     }
+    out.resize(start);
     AppendHtmlEscaped(out, ProjectTextForReading(text));
 }
 
