@@ -5,6 +5,7 @@
 #include "FormatText.h"
 
 #include <algorithm>
+#include <string_view>
 
 // The alias file and the report name every word of a large project, tens of
 // thousands of names: these are put together by hand rather than through a
@@ -21,6 +22,7 @@ void AppendControllerAddress(std::string& text, const std::string& baseTag, Dir 
 
 std::string ControllerAddress(const std::string& baseTag, Dir dir, unsigned block, unsigned word) {
     std::string address;
+    address.reserve(baseTag.size() + sizeof ":14:I.Data[65535]");
     AppendControllerAddress(address, baseTag, dir, block, word);
     return address;
 }
@@ -89,16 +91,31 @@ const TplAlias* BtDataAlias(const RioConfigModel& model, unsigned btIndex, Dir d
     return alias.Name[0] == '\0' ? nullptr : &alias;
 }
 
+namespace {
+
+// The stem and what follows it, in one allocation.
+std::string BtAliasName(const std::string& prefix, unsigned btIndex, std::string_view kind,
+                        std::string_view name = {}) {
+    std::string text;
+    text.reserve(prefix.size() + sizeof "r00g0s0" + kind.size() + name.size());
+    AppendBtAliasStem(text, prefix, btIndex);
+    text += kind;
+    text += name;
+    return text;
+}
+
+} // namespace
+
 WordAlias BtWordAlias(const RioConfigModel& model, unsigned btIndex, Dir dir, unsigned word,
                       const BtModTemplate& tpl, const std::string& prefix) {
-    const std::string stem = BtAliasStem(prefix, btIndex);
     if (word < 2) {
         const BtWordName name = BtStatusControlName(dir, word);
-        return WordAlias{stem + name.Suffix, name.Desc};
+        return WordAlias{BtAliasName(prefix, btIndex, name.Suffix), name.Desc};
     }
     const TplAlias* alias = BtDataAlias(model, btIndex, dir, word - 2, tpl);
     if (alias == nullptr) {
         return WordAlias{};
     }
-    return WordAlias{stem + (dir == Dir::Input ? "_BTR" : "_BTW") + alias->Name, alias->Desc};
+    return WordAlias{BtAliasName(prefix, btIndex, dir == Dir::Input ? "_BTR" : "_BTW", alias->Name),
+                     alias->Desc};
 }

@@ -220,24 +220,21 @@ std::size_t ReportItemCount(const RioConfigModel& model) {
     return items;
 }
 
-void AppendHtmlCell(std::string& html, const char* tag, const ReportCellView& cell) {
-    html += '<';
-    html += tag;
+void AppendHtmlCell(std::string& html, bool header, const ReportCellView& cell) {
+    html += header ? std::string_view("<th") : std::string_view("<td");
     if (cell.Span > 1) {
-        html += " colspan=\"";
+        html += std::string_view(" colspan=\"");
         AppendDecimal(html, cell.Span);
         html += '"';
     }
     if (cell.Number) {
-        html += " class=\"num\">";
+        html += std::string_view(" class=\"num\">");
         AppendDecimal(html, cell.Value);
     } else {
         html += '>';
         AppendProjectTextHtml(html, cell.Text);
     }
-    html += "</";
-    html += tag;
-    html += '>';
+    html += header ? std::string_view("</th>") : std::string_view("</td>");
 }
 
 const char* RowClass(ReportRowKind kind) {
@@ -261,7 +258,7 @@ void AppendHtmlRow(std::string& html, const ReportRowView& row) {
         html += "\">";
     }
     for (unsigned c = 0; c < row.CellCount; ++c) {
-        AppendHtmlCell(html, header ? "th" : "td", row.Cells[c]);
+        AppendHtmlCell(html, header, row.Cells[c]);
     }
     html += "</tr>";
 }

@@ -4,18 +4,18 @@
 #include <cstdio>
 
 void AppendDecimal(std::string& text, unsigned value, unsigned width) {
+    // Filled from the end, then appended in one piece.
     char digits[10];
-    unsigned count = 0;
+    char* first = digits + sizeof digits;
     do {
-        digits[count++] = static_cast<char>('0' + value % 10);
+        *--first = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
+    const unsigned count = static_cast<unsigned>(digits + sizeof digits - first);
     if (width > count) {
         text.append(width - count, ' ');
     }
-    while (count > 0) {
-        text += digits[--count];
-    }
+    text.append(first, count);
 }
 
 std::string FormatText(const char* format, ...) {

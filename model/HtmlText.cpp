@@ -2,6 +2,8 @@
 
 #include "ProjectText.h"
 
+#include <cstdint>
+
 namespace {
 
 // The reference that stands for a markup character, or null.
@@ -22,8 +24,28 @@ const char* Reference(char c) {
     }
 }
 
-bool IsPrintableAscii(char c) {
-    return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) <= 0x7E;
+// What a byte is to the escaping: most are plain and are copied in runs.
+enum class ByteKind : std::uint8_t { Plain, Markup, NotPrintable };
+
+struct ByteKinds {
+    ByteKind Of[256];
+};
+
+constexpr ByteKinds MakeByteKinds() {
+    ByteKinds kinds{};
+    for (unsigned b = 0; b < 256; ++b) {
+        kinds.Of[b] = b < 0x20 || b > 0x7E ? ByteKind::NotPrintable : ByteKind::Plain;
+    }
+    for (unsigned char markup : {'&', '<', '>', '"', '\''}) {
+        kinds.Of[markup] = ByteKind::Markup;
+    }
+    return kinds;
+}
+
+constexpr ByteKinds Kinds = MakeByteKinds();
+
+ByteKind KindOf(char c) {
+    return Kinds.Of[static_cast<unsigned char>(c)];
 }
 
 // Escapes text as AppendHtmlEscaped does, the plain characters between two
@@ -33,15 +55,19 @@ bool IsPrintableAscii(char c) {
 bool AppendEscapedRuns(std::string& out, std::string_view text, bool printableOnly) {
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (printableOnly && !IsPrintableAscii(text[i])) {
-            return false;
+        const ByteKind kind = KindOf(text[i]);
+        if (kind == ByteKind::Plain) {
+            continue;
         }
-        const char* reference = Reference(text[i]);
-        if (reference != nullptr) {
-            out.append(text.data() + run, i - run);
-            out += reference;
-            run = i + 1;
+        if (kind == ByteKind::NotPrintable) {
+            if (printableOnly) {
+                return false;
+            }
+            continue;
         }
+        out.append(text.data() + run, i - run);
+        out += Reference(text[i]);
+        run = i + 1;
     }
     out.append(text.data() + run, text.size() - run);
     return true;
