@@ -1,6 +1,7 @@
 #include "TemplateFiles.h"
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -38,7 +39,9 @@ std::string TemplateFileName(const std::string& name) {
 // The same as std::filesystem's "/" for the names IsTemplateNameUsable lets
 // through, which are never absolute.
 std::string TemplateFilePath(const std::string& templatesDir, const std::string& name) {
-    std::string path = templatesDir;
+    std::string path;
+    path.reserve(templatesDir.size() + 1 + name.size() + std::strlen(TemplateExtension));
+    path = templatesDir;
     if (!path.empty() && path.back() != '/') {
         path += '/';
     }
