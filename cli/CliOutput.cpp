@@ -40,6 +40,21 @@ bool WriteOutput(CliContext& ctx, const std::string& path, std::string_view byte
     return true;
 }
 
+bool WriteFileInPieces(const std::string& path,
+                       const std::function<void(const TextPieceSink&)>& produce) {
+    AtomicFile file;
+    std::string error = file.Open(path);
+    if (error.empty()) {
+        produce([&file](std::string_view piece) { file.Write(piece); });
+        error = file.Commit();
+    }
+    if (!error.empty()) {
+        FileError(error);
+        return false;
+    }
+    return true;
+}
+
 void SayLine(const std::string& caption, const std::string& text) {
     std::string line = caption + ": " + text;
     if (IsTerminal(StandardStream::Error)) {

@@ -8,6 +8,7 @@
 
 #include "CliContext.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,14 @@ std::string ForTerminal(const CliContext& ctx, std::string_view field);
 // standard output for IsStandardStream(path). A failure is said as a file
 // error.
 bool WriteOutput(CliContext& ctx, const std::string& path, std::string_view bytes);
+
+// The content of an output file that is made in pieces: produce hands them,
+// in order, to the sink it is given, and each goes to path through
+// AtomicFile as it comes, so that a large output is never held whole. Not for
+// standard output. A failure is said as a file error, as WriteOutput says it.
+using TextPieceSink = std::function<void(std::string_view)>;
+bool WriteFileInPieces(const std::string& path,
+                       const std::function<void(const TextPieceSink&)>& produce);
 
 // The lines corvane-cli writes on the error stream besides the message
 // boxes, with text from modules and files shown escaped when the stream is a

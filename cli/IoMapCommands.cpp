@@ -220,9 +220,14 @@ int RunReport(CliContext& ctx, const IoMapArgs& args) {
     if (!LoadProject(ctx, args.File, *model)) {
         return ExitFailed;
     }
-    IoReport report =
+    const IoReport report =
         BuildIoReport(*model, args.Naming, ctx.Options.TemplatesDir, ctx.Templates, ctx.Prompt);
-    return WriteOutput(ctx, args.Out, IoReportText(report, format)) ? ExitSuccess : ExitFailed;
+    if (IsStandardStream(args.Out)) {
+        return WriteOutput(ctx, args.Out, IoReportText(report, format)) ? ExitSuccess : ExitFailed;
+    }
+    const bool written = WriteFileInPieces(
+        args.Out, [&](const TextPieceSink& write) { WriteIoReportText(report, format, write); });
+    return written ? ExitSuccess : ExitFailed;
 }
 
 const char* UseName(WordUse use) {

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -30,11 +29,9 @@ std::string Trimmed(const char* text) {
 }
 
 std::string Connections(const RioConfigModel& model) {
-    auto occupancy = std::make_unique<BlockOccupancy>();
-    ComputeBlockOccupancy(model, *occupancy);
     std::string list = "0";
     for (unsigned block = 1; block < BlockCount; ++block) {
-        if (occupancy->InUse[block]) {
+        if (IsBlockInUse(model, block)) {
             list += ' ';
             list += std::to_string(block);
         }
@@ -280,7 +277,117 @@ tr { page-break-inside: avoid; }
 </style>
 )";
 
+// Where the text goes as it is made: kept whole, or handed on a piece at a
+// time, so that a page of a large project is never held whole on its way to
+// a file.
+class ReportOut {
+  public:
+    ReportOut(std::size_t wholeBytes, const ReportTextSink* sink) : sink_(sink) {
+        text_.reserve(sink != nullptr ? PieceBytes + PieceBytes / 4 : wholeBytes);
+    }
+
+    std::string& Text() { return text_; }
+
+    // Between two rows: a full piece goes on, and its room is used again.
+    void RowDone() {
+        if (sink_ != nullptr && text_.size() >= PieceBytes) {
+            (*sink_)(text_);
+            text_.clear();
+        }
+    }
+
+    // The whole text when there is no sink; the last piece goes on when there is.
+    std::string Finish() {
+        if (sink_ == nullptr) {
+            return std::move(text_);
+        }
+        if (!text_.empty()) {
+            (*sink_)(text_);
+        }
+        return {};
+    }
+
+  private:
+    static constexpr std::size_t PieceBytes = 64 * 1024;
+    std::string text_;
+    const ReportTextSink* sink_;
+};
+
+void WriteCsv(const IoReport& report, ReportOut& out) {
+    std::string& csv = out.Text();
+    csv += "Item,Kind,Type,Mode,BtrLen,BtwLen,Input,Input Words,Output,Output Words,"
+           "Alias,Description,Address\r\n";
+    for (const ReportItem& item : report.Items) {
+        CsvLine line(csv);
+        line.Text(item.Item).Plain(item.IsRack ? "Rack" : "BT Module");
+        line.Text(item.Type).Text(item.Mode);
+        if (item.IsRack) {
+            line.Empty(2);
+        } else {
+            line.Count(item.BtrLen).Count(item.BtwLen);
+        }
+        line.Text(item.Input).Count(item.InputWords);
+        line.Text(item.Output).Count(item.OutputWords).Empty(3).End();
+        for (const ReportAlias& alias : item.Aliases) {
+            CsvLine(csv)
+                .Text(item.Item)
+                .Plain("Alias")
+                .Empty(8)
+                .Text(alias.Name)
+                .Text(alias.Desc)
+                .Text(alias.Address)
+                .End();
+        }
+        out.RowDone();
+    }
+}
+
+void WriteHtml(const IoReport& report, ReportOut& out) {
+    const std::string title = ProjectTextHtml(IoReportTitle(report));
+    std::string& html = out.Text();
+    html += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+    html += "<title>" + title + "</title>\n" + HtmlStyle + "</head>\n<body>\n";
+    html += "<h1>" + title + "</h1>\n";
+    html += "<p>" + ProjectTextHtml(IoReportSummary(report)) + "</p>\n";
+    html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<thead>";
+    ForEachReportRow(report, [&html, &out](const ReportRowView& row) {
+        AppendHtmlRow(html, row);
+        if (row.Kind == ReportRowKind::Header) {
+            html += "</thead>\n<tbody>";
+        }
+        html += '\n';
+        out.RowDone();
+    });
+    html += "</tbody>\n</table>\n</body>\n</html>\n";
+}
+
+std::string WriteText(const IoReport& report, ReportFormat format, const ReportTextSink* sink) {
+    // The whole text's room: the longest rows of the largest project.
+    const std::size_t rowBytes = format == ReportFormat::Csv ? 128 : 256;
+    ReportOut out(rowBytes * ReportRows(report) + 2048, sink);
+    if (format == ReportFormat::Csv) {
+        WriteCsv(report, out);
+    } else {
+        WriteHtml(report, out);
+    }
+    return out.Finish();
+}
+
 } // namespace
+
+std::string IoReportTitle(const IoReport& report) {
+    return report.ModuleName.empty() ? "I/O Report" : "I/O Report - " + report.ModuleName;
+}
+
+std::string IoReportSummary(const IoReport& report) {
+    unsigned racks = 0;
+    unsigned modules = 0;
+    for (const ReportItem& item : report.Items) {
+        ++(item.IsRack ? racks : modules);
+    }
+    return FormatText("Baud: %s. Required Connections: %s. Racks: %u, BT modules: %u.",
+                      report.Baud.c_str(), report.Connections.c_str(), racks, modules);
+}
 
 IoReport BuildIoReport(const RioConfigModel& model, const AliasNaming& naming,
                        const std::string& templatesDir, TemplateCache& templates,
@@ -307,71 +414,19 @@ IoReport BuildIoReport(const RioConfigModel& model, const AliasNaming& naming,
 }
 
 std::string IoReportCsv(const IoReport& report) {
-    std::string csv;
-    csv.reserve(128 * ReportRows(report) + 128);
-    csv = "Item,Kind,Type,Mode,BtrLen,BtwLen,Input,Input Words,Output,Output Words,"
-          "Alias,Description,Address\r\n";
-    for (const ReportItem& item : report.Items) {
-        CsvLine line(csv);
-        line.Text(item.Item).Plain(item.IsRack ? "Rack" : "BT Module");
-        line.Text(item.Type).Text(item.Mode);
-        if (item.IsRack) {
-            line.Empty(2);
-        } else {
-            line.Count(item.BtrLen).Count(item.BtwLen);
-        }
-        line.Text(item.Input).Count(item.InputWords);
-        line.Text(item.Output).Count(item.OutputWords).Empty(3).End();
-        for (const ReportAlias& alias : item.Aliases) {
-            CsvLine(csv)
-                .Text(item.Item)
-                .Plain("Alias")
-                .Empty(8)
-                .Text(alias.Name)
-                .Text(alias.Desc)
-                .Text(alias.Address)
-                .End();
-        }
-    }
-    return csv;
-}
-
-std::string IoReportTitle(const IoReport& report) {
-    return report.ModuleName.empty() ? "I/O Report" : "I/O Report - " + report.ModuleName;
-}
-
-std::string IoReportSummary(const IoReport& report) {
-    unsigned racks = 0;
-    unsigned modules = 0;
-    for (const ReportItem& item : report.Items) {
-        ++(item.IsRack ? racks : modules);
-    }
-    return FormatText("Baud: %s. Required Connections: %s. Racks: %u, BT modules: %u.",
-                      report.Baud.c_str(), report.Connections.c_str(), racks, modules);
+    return WriteText(report, ReportFormat::Csv, nullptr);
 }
 
 std::string IoReportHtml(const IoReport& report) {
-    const std::string title = ProjectTextHtml(IoReportTitle(report));
-    std::string html;
-    html.reserve(256 * ReportRows(report) + 2048);
-    html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
-    html += "<title>" + title + "</title>\n" + HtmlStyle + "</head>\n<body>\n";
-    html += "<h1>" + title + "</h1>\n";
-    html += "<p>" + ProjectTextHtml(IoReportSummary(report)) + "</p>\n";
-    html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<thead>";
-    ForEachReportRow(report, [&html](const ReportRowView& row) {
-        AppendHtmlRow(html, row);
-        if (row.Kind == ReportRowKind::Header) {
-            html += "</thead>\n<tbody>";
-        }
-        html += '\n';
-    });
-    html += "</tbody>\n</table>\n</body>\n</html>\n";
-    return html;
+    return WriteText(report, ReportFormat::Html, nullptr);
 }
 
 std::string IoReportText(const IoReport& report, ReportFormat format) {
-    return format == ReportFormat::Csv ? IoReportCsv(report) : IoReportHtml(report);
+    return WriteText(report, format, nullptr);
+}
+
+void WriteIoReportText(const IoReport& report, ReportFormat format, const ReportTextSink& write) {
+    WriteText(report, format, &write);
 }
 
 bool ReportFormatOfFile(const std::string& path, ReportFormat& format) {
@@ -402,8 +457,8 @@ bool ExportIoReport(const RioConfigModel& model, const std::string& path, Report
     AtomicFile file;
     std::string error = file.Open(path);
     if (error.empty()) {
-        file.Write(
-            IoReportText(BuildIoReport(model, naming, templatesDir, templates, prompter), format));
+        WriteIoReportText(BuildIoReport(model, naming, templatesDir, templates, prompter), format,
+                          [&file](std::string_view piece) { file.Write(piece); });
         error = file.Commit();
     }
     if (!error.empty()) {

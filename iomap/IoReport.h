@@ -8,7 +8,9 @@
 #include "AddressLookup.h"
 #include "RioConfigModel.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TemplateCache;
@@ -60,6 +62,10 @@ std::string IoReportCsv(const IoReport& report);
 // A whole page, styles inside, nothing to fetch.
 std::string IoReportHtml(const IoReport& report);
 std::string IoReportText(const IoReport& report, ReportFormat format);
+// The same text handed to write in pieces of some tens of kilobytes, in
+// order, so that a large report goes to its file without being held whole.
+using ReportTextSink = std::function<void(std::string_view)>;
+void WriteIoReportText(const IoReport& report, ReportFormat format, const ReportTextSink& write);
 
 // The format a file name asks for by its extension (.csv, .html, .htm, any
 // letter case); false for any other.

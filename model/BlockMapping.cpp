@@ -386,16 +386,23 @@ std::string CheckAllMapped(const RioConfigModel& model) {
     return "";
 }
 
+bool IsBlockInUse(const RioConfigModel& model, unsigned block) {
+    for (unsigned w = 0; w < InpBlockWords; ++w) {
+        if (model.InpUsed[block][w] != 0) {
+            return true;
+        }
+    }
+    for (unsigned w = 0; w < OutBlockWords; ++w) {
+        if (model.OutUsed[block][w] != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ComputeBlocksInUse(RioConfigModel& model) {
     for (unsigned b = 0; b < BlockCount; ++b) {
-        bool used = false;
-        for (unsigned w = 0; w < InpBlockWords && !used; ++w) {
-            used = model.InpUsed[b][w] != 0;
-        }
-        for (unsigned w = 0; w < OutBlockWords && !used; ++w) {
-            used = model.OutUsed[b][w] != 0;
-        }
-        model.BlockInUse[b] = used;
+        model.BlockInUse[b] = IsBlockInUse(model, b);
     }
 }
 

@@ -66,5 +66,7 @@ void MapBtModManually(RioConfigModel& model, unsigned btIndex, const MapDialogRu
                       ChangeNotifications& notify);
 
 std::string CheckAllMapped(const RioConfigModel& model);
+// Any input or output word of the block (0..14) is used.
+bool IsBlockInUse(const RioConfigModel& model, unsigned block);
 void ComputeBlocksInUse(RioConfigModel& model);
 std::string RebuildDerivedTables(RioConfigModel& model, ChangeNotifications& notify);

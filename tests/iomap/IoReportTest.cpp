@@ -161,3 +161,59 @@ TEST_F(IoReportTest, ExportWritesTheWholeFileOrSaysWhyAndLeavesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// A report far larger than one piece: every rack with a module in every slot
+// and a few aliases each, some with text to quote and escape.
+IoReport LargeReport() {
+    IoReport report;
+    report.ModuleName = "Press <2>";
+    report.Baud = "115k";
+    report.Connections = "0 1 2";
+    for (unsigned rack = 0; rack < 63; ++rack) {
+        ReportItem rackItem;
+        rackItem.Item = "Rack " + std::to_string(rack);
+        rackItem.Type = "I/O Grp 0->7";
+        rackItem.InputWords = 10;
+        rackItem.Input = "Tag:0:I.Data[" + std::to_string(rack * 10) + "]";
+        report.Items.push_back(rackItem);
+        for (unsigned slot = 0; slot < 16; ++slot) {
+            ReportItem item;
+            item.Item = "R" + std::to_string(rack) + "_S" + std::to_string(slot);
+            item.IsRack = false;
+            item.Type = "AI8-VI";
+            item.Mode = "Auto";
+            item.BtrLen = slot;
+            item.BtwLen = 2;
+            item.Output = "Tag:1:O.Data[" + std::to_string(slot) + "]";
+            for (unsigned a = 0; a < 3; ++a) {
+                item.Aliases.push_back(ReportAlias{"RIO_" + item.Item + "_" + std::to_string(a),
+                                                   a == 1 ? "=Gain, \"x\" & <y>" : "Channel",
+                                                   a == 2 ? "" : "Tag:2:I.Data[7]"});
+            }
+            report.Items.push_back(item);
+        }
+    }
+    return report;
+}
+
+// Written in pieces, the report is the same text as made whole: the pieces
+// come in order and none is lost or repeated at their seams.
+TEST(IoReportPieces, ThePiecesMakeTheWholeText) {
+    const IoReport report = LargeReport();
+    for (ReportFormat format : {ReportFormat::Csv, ReportFormat::Html}) {
+        const std::string whole = IoReportText(report, format);
+        std::string joined;
+        unsigned pieces = 0;
+        WriteIoReportText(report, format, [&](std::string_view piece) {
+            EXPECT_FALSE(piece.empty());
+            joined += piece;
+            ++pieces;
+        });
+        EXPECT_GT(pieces, 3u) << "a report of " << whole.size() << " bytes";
+        EXPECT_EQ(joined, whole);
+    }
+}
+
+} // namespace
