@@ -45,8 +45,10 @@ std::string PartialRacks(const RioConfigModel& model, unsigned rack) {
     for (unsigned m = 0; m < 4; ++m) {
         const std::uint8_t entry = model.Cfg.RackTbl[SegIndex(rack, m)];
         if ((entry & SegPresent) != 0) {
-            list += FormatText("%s%u->%u", list.empty() ? "I/O Grp " : ", ", 2 * m,
-                               2 * (entry & EndModGrpMask) + 1);
+            list += list.empty() ? "I/O Grp " : ", ";
+            AppendDecimal(list, 2 * m);
+            list += "->";
+            AppendDecimal(list, 2 * (entry & EndModGrpMask) + 1);
         }
     }
     return list;
