@@ -22,7 +22,10 @@ std::string FileWords(const std::string& path) {
 } // namespace
 
 std::unique_ptr<RioConfigModel> MakeProjectModel() {
-    auto model = std::make_unique<RioConfigModel>();
+    // Not zeroed by the allocation: ClearModel sets every member, and
+    // zeroing a quarter of a megabyte twice is a noticeable part of a short
+    // command.
+    auto model = std::make_unique_for_overwrite<RioConfigModel>();
     ClearModel(*model, nullptr);
     return model;
 }
