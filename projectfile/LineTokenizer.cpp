@@ -158,25 +158,23 @@ std::string ParseNumber(char*& cursor, std::uint32_t& value) {
 
 namespace {
 
-// One configuration word in the writer's form from the eight characters at
-// p, all of them within the line: " 0x", four hex digits, then a character
-// that is no part of a word. With all eight known to be there, they are
-// looked at together, with one test for all four digits.
-bool ReadHexWordAt(const char* p, std::uint16_t& word) {
+// The value of a configuration word in the writer's form at p: " 0x" and four
+// hex digits, all seven within the line. Above 0xFFFF when the seven are in
+// any other form.
+unsigned HexWordAt(const char* p) {
     std::uint32_t start;
     std::memcpy(&start, p, sizeof start);
     if ((start & 0xFFFFFF) != 0x783020) { // " 0x", the first character lowest
-        return false;
+        return 0x10000;
     }
     const unsigned d0 = HexDigit(p[3]);
     const unsigned d1 = HexDigit(p[4]);
     const unsigned d2 = HexDigit(p[5]);
     const unsigned d3 = HexDigit(p[6]);
-    if ((d0 | d1 | d2 | d3) > 15 || IsWordChar(p[7])) {
-        return false;
+    if ((d0 | d1 | d2 | d3) > 15) {
+        return 0x10000;
     }
-    word = static_cast<std::uint16_t>(d0 << 12 | d1 << 8 | d2 << 4 | d3);
-    return true;
+    return d0 << 12 | d1 << 8 | d2 << 4 | d3;
 }
 
 } // namespace
@@ -187,37 +185,24 @@ bool ReadHexWordAt(const char* p, std::uint16_t& word) {
 // into lines; the exact form the writer gives them is read here directly.
 unsigned ReadPlainHexWords(char*& cursor, const char* end, std::uint16_t* words, unsigned count) {
     char* p = cursor;
+    // The words that fit before the line's end with the character after them
+    // (the end itself at the most), counted once instead of tested per word.
+    const auto fit = static_cast<std::size_t>(end - p) / 7;
+    const unsigned limit = fit < count ? static_cast<unsigned>(fit) : count;
     unsigned n = 0;
-    for (; n < count && end - p >= 8; ++n, p += 7) {
-        if (!ReadHexWordAt(p, words[n])) {
-            cursor = p;
-            return n;
+    for (; n < limit; ++n, p += 7) {
+        const unsigned word = HexWordAt(p);
+        if (word > 0xFFFF) {
+            break;
         }
+        words[n] = static_cast<std::uint16_t>(word);
     }
-    // The last word of a line ends at the line's end: each character is
-    // looked at only when the one before it was no line end.
-    for (; n < count; ++n, p += 7) {
-        if (p[0] != ' ' || p[1] != '0' || p[2] != 'x') {
-            break;
-        }
-        unsigned d0 = HexDigit(p[3]);
-        if (d0 > 15) {
-            break;
-        }
-        unsigned d1 = HexDigit(p[4]);
-        if (d1 > 15) {
-            break;
-        }
-        unsigned d2 = HexDigit(p[5]);
-        if (d2 > 15) {
-            break;
-        }
-        unsigned d3 = HexDigit(p[6]);
-        // A fifth digit or a glued letter: ParseNumber's case.
-        if (d3 > 15 || IsWordChar(p[7])) {
-            break;
-        }
-        words[n] = static_cast<std::uint16_t>(d0 << 12 | d1 << 8 | d2 << 4 | d3);
+    // A word ends at a character that is no part of a word. Inside a run that
+    // is the blank that starts the next word; only the last word read can have
+    // one glued to it ("0x00012", "0x0001z"), and it is left to ParseNumber.
+    if (n > 0 && IsWordChar(*p)) {
+        --n;
+        p -= 7;
     }
     cursor = p;
     return n;
