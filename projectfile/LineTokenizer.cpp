@@ -1,5 +1,6 @@
 #include "LineTokenizer.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -8,10 +9,14 @@ namespace {
 enum : unsigned char { ClassWord = 1 };
 
 constexpr unsigned char NoDigit = 0xFF;
+constexpr std::uint16_t NoHexDigit = 0x100;
 
 struct CharTables {
     unsigned char Class[256] = {};
     unsigned char Digit[256] = {};
+    // A hex digit's value as the high and as the low half of a byte.
+    std::uint16_t HexHigh[256] = {};
+    std::uint16_t HexLow[256] = {};
     constexpr CharTables() {
         for (unsigned c = 0; c < 256; ++c) {
             Digit[c] = NoDigit;
@@ -30,6 +35,11 @@ struct CharTables {
         }
         Class[static_cast<unsigned char>('_')] = ClassWord;
         Class[static_cast<unsigned char>('-')] = ClassWord;
+        for (unsigned c = 0; c < 256; ++c) {
+            const bool hex = Digit[c] < 16;
+            HexHigh[c] = hex ? static_cast<std::uint16_t>(Digit[c] << 4) : NoHexDigit;
+            HexLow[c] = hex ? Digit[c] : NoHexDigit;
+        }
     }
 };
 
@@ -40,9 +50,10 @@ bool IsWordChar(char c) {
     return Tables.Class[static_cast<unsigned char>(c)] == ClassWord;
 }
 
-// 16 and above for a character that is no hex digit.
-unsigned HexDigit(char c) {
-    return Tables.Digit[static_cast<unsigned char>(c)];
+// The byte of two hex digits; above 0xFF when either is no hex digit.
+unsigned HexByte(char high, char low) {
+    return Tables.HexHigh[static_cast<unsigned char>(high)] |
+           Tables.HexLow[static_cast<unsigned char>(low)];
 }
 
 int DigitValue(char c, unsigned base) {
@@ -167,14 +178,12 @@ unsigned HexWordAt(const char* p) {
     if ((start & 0xFFFFFF) != 0x783020) { // " 0x", the first character lowest
         return 0x10000;
     }
-    const unsigned d0 = HexDigit(p[3]);
-    const unsigned d1 = HexDigit(p[4]);
-    const unsigned d2 = HexDigit(p[5]);
-    const unsigned d3 = HexDigit(p[6]);
-    if ((d0 | d1 | d2 | d3) > 15) {
+    const unsigned high = HexByte(p[3], p[4]);
+    const unsigned low = HexByte(p[5], p[6]);
+    if ((high | low) > 0xFF) {
         return 0x10000;
     }
-    return d0 << 12 | d1 << 8 | d2 << 4 | d3;
+    return high << 8 | low;
 }
 
 } // namespace
