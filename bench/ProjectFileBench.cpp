@@ -6,6 +6,7 @@
 #include "Addressing.h"
 #include "BlockMapping.h"
 #include "ChangeNotifications.h"
+#include "LineReader.h"
 #include "ProjectFileReader.h"
 #include "ProjectFileWriter.h"
 #include "RackEditing.h"
@@ -106,6 +107,26 @@ void BM_Floor_ReadAndSplitLines(benchmark::State& state) {
     SetFileCounters(state);
 }
 BENCHMARK(BM_Floor_ReadAndSplitLines)->Unit(benchmark::kMillisecond);
+
+// The reader's own splitting alone, on the same file: each line handed out in
+// place in its buffer. Against the floor: what the reader pays for lines.
+void BM_LineReaderSplitLines(benchmark::State& state) {
+    const std::string& path = LargestProjectPath();
+    char cutLine[ProjectLineChars + 1];
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        LineReader reader(in, cutLine, ProjectLineChars);
+        char* line = nullptr;
+        std::size_t length = 0;
+        std::size_t lines = 0;
+        while (reader.Next(line, length)) {
+            ++lines;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    SetFileCounters(state);
+}
+BENCHMARK(BM_LineReaderSplitLines)->Unit(benchmark::kMillisecond);
 
 void BM_ReadProjectFile(benchmark::State& state) {
     const std::string& path = LargestProjectPath();

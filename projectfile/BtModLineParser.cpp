@@ -71,14 +71,13 @@ std::string ParseLimited(char*& c, const char* parseError, const char* invalid, 
     return error;
 }
 
-std::string ParseCfgWords(char*& c, BtModDraft& d) {
+std::string ParseCfgWords(char*& c, const char* end, BtModDraft& d) {
     std::string error = ExpectComma(c, "BT Module Cfg Data Expected '%s'");
     if (!error.empty()) {
         return error;
     }
     // The words in the writer's form are read in one go; any other word,
     // and every error, goes through ParseNumber.
-    const char* end = c + std::strlen(c);
     unsigned w = ReadPlainHexWords(c, end, d.Words, d.Rec.CfgLen);
     while (w < d.Rec.CfgLen) {
         std::uint32_t value = 0;
@@ -100,17 +99,15 @@ std::string ParseCfgWords(char*& c, BtModDraft& d) {
     return {};
 }
 
-std::string ParseParameter(char*& c, BtModDraft& d) {
-    BtModRec& rec = d.Rec;
+std::string NameInvalid(const char* c) {
+    return FormatText("BT Module Parameter Name Invalid '%s' (Mode=, Type=, BtrLen=, BtwLen=, "
+                      "BtrTme=, BtwTme=, CfgLen=)",
+                      c);
+}
+
+// The four parameters whose names begin with "Bt".
+std::string ParseBtParameter(char*& c, BtModRec& rec) {
     std::uint32_t v = 0;
-    if (StartsWithKeyword(c, "Mode=")) {
-        c += 5;
-        return ParseMode(c, rec);
-    }
-    if (StartsWithKeyword(c, "Type=")) {
-        c += 5;
-        return ParseType(c, rec);
-    }
     if (StartsWithKeyword(c, "BtrLen=")) {
         c += 7;
         std::string error = ParseLimited(c, "BT Module BtrLen Parse Error '%s'",
@@ -149,8 +146,15 @@ std::string ParseParameter(char*& c, BtModDraft& d) {
         }
         return error;
     }
+    return NameInvalid(c);
+}
+
+// The two parameters whose names begin with "Cfg".
+std::string ParseCfgParameter(char*& c, const char* end, BtModDraft& d) {
+    BtModRec& rec = d.Rec;
     if (StartsWithKeyword(c, "CfgLen=")) {
         c += 7;
+        std::uint32_t v = 0;
         std::string error =
             ParseLimited(c, "BT Module CfgLen Parse Error '%s'",
                          "BT Module CfgLen Invalid '%u' (0-64)", CfgWordsPerModule, v);
@@ -159,21 +163,45 @@ std::string ParseParameter(char*& c, BtModDraft& d) {
         }
         rec.CfgLen = static_cast<std::uint8_t>(v);
         // The words follow only when the mode read so far is Auto.
-        return rec.Mode == BtModeAuto ? ParseCfgWords(c, d) : "";
+        return rec.Mode == BtModeAuto ? ParseCfgWords(c, end, d) : "";
     }
     if (StartsWithKeyword(c, "CfgForce")) {
         c += 8;
         rec.BtFlags |= BtFlagCfgForce;
         return {};
     }
-    return FormatText("BT Module Parameter Name Invalid '%s' (Mode=, Type=, BtrLen=, BtwLen=, "
-                      "BtrTme=, BtwTme=, CfgLen=)",
-                      c);
+    return NameInvalid(c);
+}
+
+// No two parameter names share their first letter across these groups, so
+// the letter picks the group and only its names are compared.
+std::string ParseParameter(char*& c, const char* end, BtModDraft& d) {
+    switch (LowerAscii(*c)) {
+    case 'm':
+        if (StartsWithKeyword(c, "Mode=")) {
+            c += 5;
+            return ParseMode(c, d.Rec);
+        }
+        break;
+    case 't':
+        if (StartsWithKeyword(c, "Type=")) {
+            c += 5;
+            return ParseType(c, d.Rec);
+        }
+        break;
+    case 'b':
+        return ParseBtParameter(c, d.Rec);
+    case 'c':
+        return ParseCfgParameter(c, end, d);
+    default:
+        break;
+    }
+    return NameInvalid(c);
 }
 
 } // namespace
 
-std::string ParseBtModLine(RioConfigModel& model, char* c) {
+std::string ParseBtModLine(RioConfigModel& model, char* c, const char* end) {
     std::uint32_t rack = 0;
     std::uint32_t ioGroup = 0;
     std::uint32_t slot = 0;
@@ -215,7 +243,7 @@ std::string ParseBtModLine(RioConfigModel& model, char* c) {
             return comma;
         }
         SkipBlanks(c);
-        if (std::string parameter = ParseParameter(c, d); !parameter.empty()) {
+        if (std::string parameter = ParseParameter(c, end, d); !parameter.empty()) {
             return parameter;
         }
         SkipBlanks(c);

@@ -6,5 +6,6 @@
 
 #include <string>
 
-// cursor stands right after the keyword. Returns "" or the error text.
-std::string ParseBtModLine(RioConfigModel& model, char* cursor);
+// cursor stands right after the keyword, end on the line's terminating NUL.
+// Returns "" or the error text.
+std::string ParseBtModLine(RioConfigModel& model, char* cursor, const char* end);

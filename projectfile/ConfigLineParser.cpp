@@ -260,7 +260,7 @@ std::string ParseBtMap(RioConfigModel& model, char* c, Dir dir) {
 
 } // namespace
 
-std::string ParseConfigLine(RioConfigModel& model, char* cursor) {
+std::string ParseConfigLine(RioConfigModel& model, char* cursor, const char* end) {
     char* c = cursor;
     if (StartsWithKeyword(c, "LedBanner")) {
         return {};
@@ -285,7 +285,7 @@ std::string ParseConfigLine(RioConfigModel& model, char* cursor) {
         return ParseRackMap(model, c + 10, Dir::Output);
     }
     if (StartsWithKeyword(c, "BtMod")) {
-        return ParseBtModLine(model, c + 5);
+        return ParseBtModLine(model, c + 5, end);
     }
     if (StartsWithKeyword(c, "MapBtModInp")) {
         return ParseBtMap(model, c + 11, Dir::Input);

@@ -7,6 +7,7 @@
 #include <string>
 
 // cursor stands on the first non-blank character of the line (which it may
-// change: a comment's ";" becomes the end of the line). Returns "" or the
-// error text; on an error the model is as before the line.
-std::string ParseConfigLine(RioConfigModel& model, char* cursor);
+// change: a comment's ";" becomes the end of the line), end on the line's
+// terminating NUL. Returns "" or the error text; on an error the model is as
+// before the line.
+std::string ParseConfigLine(RioConfigModel& model, char* cursor, const char* end);

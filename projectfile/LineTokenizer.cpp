@@ -1,5 +1,6 @@
 #include "LineTokenizer.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -8,10 +9,14 @@ namespace {
 enum : unsigned char { ClassWord = 1 };
 
 constexpr unsigned char NoDigit = 0xFF;
+constexpr std::uint16_t NoHexDigit = 0x100;
 
 struct CharTables {
     unsigned char Class[256] = {};
     unsigned char Digit[256] = {};
+    // A hex digit's value as the high and as the low half of a byte.
+    std::uint16_t HexHigh[256] = {};
+    std::uint16_t HexLow[256] = {};
     constexpr CharTables() {
         for (unsigned c = 0; c < 256; ++c) {
             Digit[c] = NoDigit;
@@ -30,6 +35,11 @@ struct CharTables {
         }
         Class[static_cast<unsigned char>('_')] = ClassWord;
         Class[static_cast<unsigned char>('-')] = ClassWord;
+        for (unsigned c = 0; c < 256; ++c) {
+            const bool hex = Digit[c] < 16;
+            HexHigh[c] = hex ? static_cast<std::uint16_t>(Digit[c] << 4) : NoHexDigit;
+            HexLow[c] = hex ? Digit[c] : NoHexDigit;
+        }
     }
 };
 
@@ -40,9 +50,10 @@ bool IsWordChar(char c) {
     return Tables.Class[static_cast<unsigned char>(c)] == ClassWord;
 }
 
-// 16 and above for a character that is no hex digit.
-unsigned HexDigit(char c) {
-    return Tables.Digit[static_cast<unsigned char>(c)];
+// The byte of two hex digits; above 0xFF when either is no hex digit.
+unsigned HexByte(char high, char low) {
+    return Tables.HexHigh[static_cast<unsigned char>(high)] |
+           Tables.HexLow[static_cast<unsigned char>(low)];
 }
 
 int DigitValue(char c, unsigned base) {
@@ -158,25 +169,21 @@ std::string ParseNumber(char*& cursor, std::uint32_t& value) {
 
 namespace {
 
-// One configuration word in the writer's form from the eight characters at
-// p, all of them within the line: " 0x", four hex digits, then a character
-// that is no part of a word. With all eight known to be there, they are
-// looked at together, with one test for all four digits.
-bool ReadHexWordAt(const char* p, std::uint16_t& word) {
+// The value of a configuration word in the writer's form at p: " 0x" and four
+// hex digits, all seven within the line. Above 0xFFFF when the seven are in
+// any other form.
+unsigned HexWordAt(const char* p) {
     std::uint32_t start;
     std::memcpy(&start, p, sizeof start);
     if ((start & 0xFFFFFF) != 0x783020) { // " 0x", the first character lowest
-        return false;
+        return 0x10000;
     }
-    const unsigned d0 = HexDigit(p[3]);
-    const unsigned d1 = HexDigit(p[4]);
-    const unsigned d2 = HexDigit(p[5]);
-    const unsigned d3 = HexDigit(p[6]);
-    if ((d0 | d1 | d2 | d3) > 15 || IsWordChar(p[7])) {
-        return false;
+    const unsigned high = HexByte(p[3], p[4]);
+    const unsigned low = HexByte(p[5], p[6]);
+    if ((high | low) > 0xFF) {
+        return 0x10000;
     }
-    word = static_cast<std::uint16_t>(d0 << 12 | d1 << 8 | d2 << 4 | d3);
-    return true;
+    return high << 8 | low;
 }
 
 } // namespace
@@ -187,37 +194,24 @@ bool ReadHexWordAt(const char* p, std::uint16_t& word) {
 // into lines; the exact form the writer gives them is read here directly.
 unsigned ReadPlainHexWords(char*& cursor, const char* end, std::uint16_t* words, unsigned count) {
     char* p = cursor;
+    // The words that fit before the line's end with the character after them
+    // (the end itself at the most), counted once instead of tested per word.
+    const auto fit = static_cast<std::size_t>(end - p) / 7;
+    const unsigned limit = fit < count ? static_cast<unsigned>(fit) : count;
     unsigned n = 0;
-    for (; n < count && end - p >= 8; ++n, p += 7) {
-        if (!ReadHexWordAt(p, words[n])) {
-            cursor = p;
-            return n;
+    for (; n < limit; ++n, p += 7) {
+        const unsigned word = HexWordAt(p);
+        if (word > 0xFFFF) {
+            break;
         }
+        words[n] = static_cast<std::uint16_t>(word);
     }
-    // The last word of a line ends at the line's end: each character is
-    // looked at only when the one before it was no line end.
-    for (; n < count; ++n, p += 7) {
-        if (p[0] != ' ' || p[1] != '0' || p[2] != 'x') {
-            break;
-        }
-        unsigned d0 = HexDigit(p[3]);
-        if (d0 > 15) {
-            break;
-        }
-        unsigned d1 = HexDigit(p[4]);
-        if (d1 > 15) {
-            break;
-        }
-        unsigned d2 = HexDigit(p[5]);
-        if (d2 > 15) {
-            break;
-        }
-        unsigned d3 = HexDigit(p[6]);
-        // A fifth digit or a glued letter: ParseNumber's case.
-        if (d3 > 15 || IsWordChar(p[7])) {
-            break;
-        }
-        words[n] = static_cast<std::uint16_t>(d0 << 12 | d1 << 8 | d2 << 4 | d3);
+    // A word ends at a character that is no part of a word. Inside a run that
+    // is the blank that starts the next word; only the last word read can have
+    // one glued to it ("0x00012", "0x0001z"), and it is left to ParseNumber.
+    if (n > 0 && IsWordChar(*p)) {
+        --n;
+        p -= 7;
     }
     cursor = p;
     return n;

@@ -59,5 +59,6 @@ bool ReadPlainOctal(char*& cursor, std::uint32_t& value);
 // Stops at the first word in any other form, leaving it to ParseNumber.
 // Returns how many words it read; the cursor stands after the last of them.
 // What it reads, ParseNumber would read alike. end is the line's end (its
-// terminating NUL): nothing at or past it is read.
+// terminating NUL): nothing past it is read. words[n] for n at or above the
+// count returned may have been written.
 unsigned ReadPlainHexWords(char*& cursor, const char* end, std::uint16_t* words, unsigned count);

@@ -23,25 +23,28 @@ bool Fail(ProjectReadError& error, const char* caption, std::string text, unsign
 } // namespace
 
 bool ParseProjectStream(RioConfigModel& model, std::istream& in, ProjectReadError& error) {
-    char line[ProjectLineChars + 1];
-    LineReader reader(in, line, ProjectLineChars);
+    char cutLine[ProjectLineChars + 1];
+    LineReader reader(in, cutLine, ProjectLineChars);
+    char* line = nullptr;
     std::size_t length = 0;
     unsigned lineNumber = 1;
-    if (!reader.Next(length) || !EqualsIgnoringCase(line, ProjectHeader)) {
+    const bool any = reader.Next(line, length);
+    if (!any || !EqualsIgnoringCase(line, ProjectHeader)) {
         const char* text =
-            EqualsIgnoringCase(line, "TELVA-AB-RIO-Adapter")
+            any && EqualsIgnoringCase(line, "TELVA-AB-RIO-Adapter")
                 ? "Error: File is a 'TELVA-AB-RIO-Adapter' configuration file - Line %u\r\n"
                 : "Error: File is not a 'TELVA-AB-RIO-Scanner' configuration file - Line %u\r\n";
         return Fail(error, "Parse AB-RIO Config File", FormatText(text, lineNumber), lineNumber);
     }
-    while (reader.Next(length)) {
+    while (reader.Next(line, length)) {
         ++lineNumber;
+        char* const end = line + length;
         char* cursor = line;
         SkipBlanks(cursor);
         if (*cursor == '\0') {
             continue;
         }
-        std::string lineError = ParseConfigLine(model, cursor);
+        std::string lineError = ParseConfigLine(model, cursor, end);
         if (!lineError.empty()) {
             return Fail(error, "Parse RIO Config File",
                         FormatText("Error: %s - Line %u\r\n", lineError.c_str(), lineNumber),

@@ -231,6 +231,55 @@ TEST(ProjectFileReader, CfgWordsInAnyForm) {
     EXPECT_EQ(p.Model->Cfg.BtMod[BtIndex(1, 0, 0)].BtrLen, 2);
 }
 
+// Words in the writer's form are read apart from other numbers. Whatever
+// stands in any place of the last word, at the end of a line, of the input or
+// before another parameter, the outcome must be that of the same word read
+// as any number is: a second blank before it sends it the general way.
+TEST(ProjectFileReader, LastCfgWordReadsAsAnyNumberWhateverStandsInIt) {
+    const std::string start = std::string(Header) + "Rack, 1, 0, 7\r\n"
+                                                    "BtMod, 1, 0, 0, Mode=Auto, CfgLen=2, 0x1234 ";
+    const unsigned bt = BtIndex(1, 0, 0);
+    auto fast = MakeEmptyModel();
+    auto general = MakeEmptyModel();
+    for (const char* ending : {"", "\r\n", ", BtrLen=2\r\n"}) {
+        // Places 0 to 5 replace a character of the word, place 6 is glued to it.
+        for (std::size_t place = 0; place <= 6; ++place) {
+            for (int code = 0; code < 256; ++code) {
+                std::string word = "0xa1F9";
+                const char c = static_cast<char>(code);
+                if (place < word.size()) {
+                    word[place] = c;
+                } else {
+                    word += c;
+                }
+                SCOPED_TRACE(::testing::Message() << "place " << place << " code " << code
+                                                  << " ending '" << ending << "'");
+                ClearModel(*fast, nullptr);
+                ClearModel(*general, nullptr);
+                ProjectReadError fastError;
+                ProjectReadError generalError;
+                std::istringstream fastIn(start + word + ending);
+                std::istringstream generalIn(start + " " + word + ending);
+                const bool fastOk = ParseProjectStream(*fast, fastIn, fastError);
+                ASSERT_EQ(fastOk, ParseProjectStream(*general, generalIn, generalError));
+                ASSERT_EQ(fastError.Text, generalError.Text);
+                ASSERT_EQ(fastError.Line, generalError.Line);
+                ASSERT_EQ(std::memcmp(fast->CfgDataTbl[bt], general->CfgDataTbl[bt],
+                                      sizeof fast->CfgDataTbl[bt]),
+                          0);
+                ASSERT_EQ(fast->Cfg.BtMod[bt].BtrLen, general->Cfg.BtMod[bt].BtrLen);
+            }
+        }
+    }
+    // The writer's own form is read, whatever case its digits have.
+    std::istringstream in(start + "0xa1F9");
+    ProjectReadError error;
+    ClearModel(*fast, nullptr);
+    ASSERT_TRUE(ParseProjectStream(*fast, in, error)) << error.Text;
+    EXPECT_EQ(fast->CfgDataTbl[bt][0], 0x1234);
+    EXPECT_EQ(fast->CfgDataTbl[bt][1], 0xA1F9);
+}
+
 TEST(ProjectFileReader, BtMapAtTheEndOfTheInputBlock) {
     Parsed p = Parse(std::string(Header) +
                      "Rack, 1, 0, 7\r\nBtMod, 1, 0, 0\r\nMapBtModInp, 1, 0, 0, 4, 248\r\n"
