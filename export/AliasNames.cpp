@@ -52,20 +52,33 @@ std::string RackAliasPrefixes(const std::string& prefix, unsigned rack, Dir dir)
                       dir == Dir::Input ? "I" : "O", rack);
 }
 
+// The rack's aliases are made by hand, not through a format: an export of
+// a whole plant names ten words of every rack.
 WordAlias RackWordAlias(const RioConfigModel& model, unsigned rack, Dir dir, unsigned word,
                         const std::string& prefix) {
     const bool input = dir == Dir::Input;
+    WordAlias alias;
     if (word == 0) {
-        return WordAlias{FormatText("%sR%02o_%s", prefix.c_str(), rack, input ? "STS" : "CTL"),
-                         FormatText("Rack-%02o %s", rack, input ? "Status" : "Control")};
+        alias.Name.append(prefix.c_str()).append("R");
+        AppendOctal(alias.Name, rack, 2);
+        alias.Name.append(input ? "_STS" : "_CTL");
+        alias.Desc = "Rack-";
+        AppendOctal(alias.Desc, rack, 2);
+        alias.Desc.append(input ? " Status" : " Control");
+        return alias;
     }
     const unsigned group = word - 2;
     if (word < 2 || group > 7 || ((model.RackGrpMask[rack] >> group) & 1) == 0) {
-        return WordAlias{};
+        return alias;
     }
-    return WordAlias{
-        FormatText("%s%s%03o", prefix.c_str(), input ? "I" : "O", rack * 8 + group),
-        FormatText("Rack-%02o Grp-%u Discrete %s", rack, group, input ? "Input" : "Output")};
+    alias.Name.append(prefix.c_str()).append(input ? "I" : "O");
+    AppendOctal(alias.Name, rack * 8 + group, 3);
+    alias.Desc = "Rack-";
+    AppendOctal(alias.Desc, rack, 2);
+    alias.Desc.append(" Grp-");
+    AppendDecimal(alias.Desc, group);
+    alias.Desc.append(input ? " Discrete Input" : " Discrete Output");
+    return alias;
 }
 
 BtWordName BtStatusControlName(Dir dir, unsigned word) {

@@ -18,6 +18,20 @@ void AppendDecimal(std::string& text, unsigned value, unsigned width) {
     text.append(first, count);
 }
 
+void AppendOctal(std::string& text, unsigned value, unsigned width) {
+    char digits[11];
+    char* first = digits + sizeof digits;
+    do {
+        *--first = static_cast<char>('0' + (value & 7));
+        value >>= 3;
+    } while (value != 0);
+    const unsigned count = static_cast<unsigned>(digits + sizeof digits - first);
+    if (width > count) {
+        text.append(width - count, '0');
+    }
+    text.append(first, count);
+}
+
 std::string FormatText(const char* format, ...) {
     char small[256];
     va_list args;

@@ -11,3 +11,7 @@ std::string FormatText(const char* format, ...) __attribute__((format(printf, 1,
 // Appends value in decimal, right-aligned in width characters with blanks
 // in front, as "%*u" gives it.
 void AppendDecimal(std::string& text, unsigned value, unsigned width = 0);
+
+// Appends value in octal, with zeros in front up to width digits, as "%0*o"
+// gives it (rack numbers: "07", "76"; rack and group: "075").
+void AppendOctal(std::string& text, unsigned value, unsigned width = 0);

@@ -17,4 +17,15 @@ TEST(AppendDecimal, GivesWhatTheFormatGives) {
     }
 }
 
+TEST(AppendOctal, GivesWhatTheFormatGives) {
+    for (unsigned value : {0u, 7u, 8u, 63u, 64u, 511u, 4294967295u}) {
+        for (unsigned width : {0u, 1u, 2u, 3u, 12u}) {
+            std::string text = "x";
+            AppendOctal(text, value, width);
+            EXPECT_EQ(text, FormatText("x%0*o", static_cast<int>(width), value))
+                << value << " " << width;
+        }
+    }
+}
+
 } // namespace
