@@ -12,8 +12,13 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
+
+// The ranges of the lengths (words) and update times.
+constexpr std::uint32_t MaxBtLength = 64;
+constexpr std::uint32_t MaxBtTime = 16383;
 
 // The module being read; it reaches the model only when the whole line is good.
 struct BtModDraft {
@@ -105,13 +110,54 @@ std::string NameInvalid(const char* c) {
                       c);
 }
 
+// A number as the writer pads it to width: blanks, then only digits up to
+// the width's end. false for any other text of that width.
+bool ReadPaddedDecimal(const char* p, unsigned width, std::uint32_t& value) {
+    unsigned i = 0;
+    while (i < width && p[i] == ' ') {
+        ++i;
+    }
+    if (i == width) {
+        return false;
+    }
+    std::uint32_t v = 0;
+    for (; i < width; ++i) {
+        if (p[i] < '0' || p[i] > '9') {
+            return false;
+        }
+        v = v * 10 + static_cast<std::uint32_t>(p[i] - '0');
+    }
+    value = v;
+    return true;
+}
+
+// Stops at the first byte that differs, the line's end at the latest: no
+// byte past the end is read.
+bool HasText(const char* p, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (p[i] != text[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What the writer puts after the last time: the next parameter's comma, a
+// line end or a blank. Nothing that could be glued to the number.
+bool EndsWriterNumber(char c) {
+    return c == ',' || c == '\0' || IsLineBlank(c);
+}
+
 // The four parameters whose names begin with "Bt".
 std::string ParseBtParameter(char*& c, BtModRec& rec) {
+    if (ReadWriterLengthsAndTimes(c, rec)) {
+        return {};
+    }
     std::uint32_t v = 0;
     if (StartsWithKeyword(c, "BtrLen=")) {
         c += 7;
         std::string error = ParseLimited(c, "BT Module BtrLen Parse Error '%s'",
-                                         "BT Module BtrLen Invalid '%u' (0-64)", 64, v);
+                                         "BT Module BtrLen Invalid '%u' (0-64)", MaxBtLength, v);
         if (error.empty()) {
             rec.BtrLen = static_cast<std::uint8_t>(v);
         }
@@ -120,7 +166,7 @@ std::string ParseBtParameter(char*& c, BtModRec& rec) {
     if (StartsWithKeyword(c, "BtwLen=")) {
         c += 7;
         std::string error = ParseLimited(c, "BT Module BtwLen Parse Error '%s'",
-                                         "BT Module BtwLen Invalid '%u' (0-64)", 64, v);
+                                         "BT Module BtwLen Invalid '%u' (0-64)", MaxBtLength, v);
         if (error.empty()) {
             rec.BtwLen = static_cast<std::uint8_t>(v);
         }
@@ -130,7 +176,7 @@ std::string ParseBtParameter(char*& c, BtModRec& rec) {
         c += 7;
         std::string error =
             ParseLimited(c, "BT Module Btr Update Time Parse Error '%s'",
-                         "BT Module Btr Update Time Invalid '%u' (0-16383)", 16383, v);
+                         "BT Module Btr Update Time Invalid '%u' (0-16383)", MaxBtTime, v);
         if (error.empty()) {
             rec.BtrTme = static_cast<std::uint16_t>(v);
         }
@@ -140,7 +186,7 @@ std::string ParseBtParameter(char*& c, BtModRec& rec) {
         c += 7;
         std::string error =
             ParseLimited(c, "BT Module Btw Update Time Parse Error '%s'",
-                         "BT Module Btw Update Time Invalid '%u' (0-16383)", 16383, v);
+                         "BT Module Btw Update Time Invalid '%u' (0-16383)", MaxBtTime, v);
         if (error.empty()) {
             rec.BtwTme = static_cast<std::uint16_t>(v);
         }
@@ -200,6 +246,34 @@ std::string ParseParameter(char*& c, const char* end, BtModDraft& d) {
 }
 
 } // namespace
+
+// Read apart from the general steps: with their keyword compares, number
+// notations and returned texts, these four take most of a module line's
+// time after its configuration words.
+bool ReadWriterLengthsAndTimes(char*& c, BtModRec& rec) {
+    // Each step stops at the line's end before the next one reads on.
+    const char* p = c;
+    std::uint32_t rLen = 0;
+    std::uint32_t wLen = 0;
+    std::uint32_t rTme = 0;
+    std::uint32_t wTme = 0;
+    if (!HasText(p, "BtrLen=") || !ReadPaddedDecimal(p + 7, 2, rLen) ||
+        !HasText(p + 9, ", BtwLen=") || !ReadPaddedDecimal(p + 18, 2, wLen) ||
+        !HasText(p + 20, ", BtrTme=") || !ReadPaddedDecimal(p + 29, 5, rTme) ||
+        !HasText(p + 34, ", BtwTme=") || !ReadPaddedDecimal(p + 43, 5, wTme) ||
+        !EndsWriterNumber(p[48])) {
+        return false;
+    }
+    if (rLen > MaxBtLength || wLen > MaxBtLength || rTme > MaxBtTime || wTme > MaxBtTime) {
+        return false;
+    }
+    rec.BtrLen = static_cast<std::uint8_t>(rLen);
+    rec.BtwLen = static_cast<std::uint8_t>(wLen);
+    rec.BtrTme = static_cast<std::uint16_t>(rTme);
+    rec.BtwTme = static_cast<std::uint16_t>(wTme);
+    c += 48;
+    return true;
+}
 
 std::string ParseBtModLine(RioConfigModel& model, char* c, const char* end) {
     std::uint32_t rack = 0;

@@ -3,6 +3,7 @@
 // entries already mapped, and the all-or-nothing outcome of a read.
 
 #include "ProjectFileReader.h"
+#include "BtModLineParser.h"
 #include "ProjectFileTestSupport.h"
 #include "ProjectFileWriter.h"
 
@@ -278,6 +279,106 @@ TEST(ProjectFileReader, LastCfgWordReadsAsAnyNumberWhateverStandsInIt) {
     ASSERT_TRUE(ParseProjectStream(*fast, in, error)) << error.Text;
     EXPECT_EQ(fast->CfgDataTbl[bt][0], 0x1234);
     EXPECT_EQ(fast->CfgDataTbl[bt][1], 0xA1F9);
+}
+
+// The lengths and times of a module line in the writer's form are read in one
+// go; the same text with "btrLen=" goes the general way. Both must end alike:
+// outcome, error text, line number and the module as stored.
+void ExpectLengthsAndTimesReadAsTheGeneralWay(const std::string& middle) {
+    const std::string start = std::string(Header) + "Rack, 1, 0, 7\r\n"
+                                                    "BtMod, 1, 0, 0, Mode=Auto, Type=\"T\", ";
+    std::string general = middle;
+    if (general.rfind("BtrLen=", 0) == 0) {
+        general[0] = 'b';
+    }
+    Parsed fast = Parse(start + middle + "\r\nMapBtModInp, 1, 0, 0, 1, 0\r\n");
+    Parsed slow = Parse(start + general + "\r\nMapBtModInp, 1, 0, 0, 1, 0\r\n");
+    ASSERT_EQ(fast.Ok, slow.Ok);
+    ASSERT_EQ(fast.Error.Text, slow.Error.Text);
+    ASSERT_EQ(fast.Error.Line, slow.Error.Line);
+    ASSERT_EQ(ModelDifference(*fast.Model, *slow.Model), "");
+}
+
+struct LengthsAndTimesCase {
+    const char* Middle;
+    bool Taken; // read in one go
+    unsigned BtrLen = 0, BtwLen = 0, BtrTme = 0, BtwTme = 0;
+};
+
+TEST(ProjectFileReader, LengthsAndTimesInTheWritersFormAreTakenInOneGoAndNothingElse) {
+    const LengthsAndTimesCase cases[] = {
+        {"BtrLen= 4, BtwLen=64, BtrTme=    0, BtwTme=16383", true, 4, 64, 0, 16383},
+        {"BtrLen= 0, BtwLen= 0, BtrTme=  125, BtwTme=    7, CfgLen=0", true, 0, 0, 125, 7},
+        {"BtrLen=64, BtwLen= 9, BtrTme=16383, BtwTme=    1 , CfgForce", true, 64, 9, 16383, 1},
+        {"BtrLen=04, BtwLen=00, BtrTme=00020, BtwTme= 0003\t", true, 4, 0, 20, 3},
+        {"BtrLen= 4, BtwLen= 4, BtrTme=    4, BtwTme=    4;x", false},
+        {"BtrLen=65, BtwLen= 4, BtrTme=    4, BtwTme=    4", false},
+        {"BtrLen= 4, BtwLen=65, BtrTme=    4, BtwTme=    4", false},
+        {"BtrLen= 4, BtwLen= 4, BtrTme=16384, BtwTme=    4", false},
+        {"BtrLen= 4, BtwLen= 4, BtrTme=    4, BtwTme=16384", false},
+        {"BtrLen= 4, BtwLen= 4, BtrTme=    4, BtwTme=99999", false},
+        {"BtrLen=4, BtwLen= 4, BtrTme=    4, BtwTme=    4", false},
+        {"BtrLen=  4, BtwLen= 4, BtrTme=    4, BtwTme=    4", false},
+        {"BtrLen=\t4, BtwLen= 4, BtrTme=    4, BtwTme=    4", false},
+        {"BtrLen=4 , BtwLen= 4, BtrTme=    4, BtwTme=    4", false},
+        {"BtrLen=  , BtwLen= 4, BtrTme=    4, BtwTme=    4", false},
+        {"BtrLen= x, BtwLen= 4, BtrTme=    4, BtwTme=    4", false},
+        {"BtrLen= 4,BtwLen= 4, BtrTme=    4, BtwTme=    4", false},
+        {"BtrLen= 4, btwLen= 4, BtrTme=    4, BtwTme=    4", false},
+        {"BTRLEN= 4, BtwLen= 4, BtrTme=    4, BtwTme=    4", false},
+        {"BtrLen= 4, BtwLen= 4, BtwTme=    4, BtrTme=    4", false},
+        {"BtrLen= 4, BtwLen= 4, BtrTme=    4, BtwTme=   4", false},
+        {"BtrLen= 4, BtwLen= 4, BtrTme=    4, BtwTme=    45", false},
+        {"BtrLen= 4, BtwLen= 4, BtrTme=    4, BtwTme=    4x", false},
+        {"BtrLen= 4, BtwLen= 4, BtrTme=    4, BtwTme=    4.5", false},
+        {"BtrLen= 4, BtwLen= 4, BtrTme=    4, BtwTme=0x004", false},
+        {"BtrLen= 4, BtwLen= 4, BtrTme=    4, BtwTme=", false},
+        {"BtrLen= 4, BtwLen= 4, BtrTme=    4", false},
+        {"BtrLen= 4", false},
+    };
+    for (const LengthsAndTimesCase& c : cases) {
+        SCOPED_TRACE(c.Middle);
+        std::string text = c.Middle;
+        char* cursor = text.data();
+        BtModRec rec{};
+        rec.BtrLen = 99;
+        ASSERT_EQ(ReadWriterLengthsAndTimes(cursor, rec), c.Taken);
+        if (c.Taken) {
+            EXPECT_EQ(cursor, text.data() + 48);
+            EXPECT_EQ(rec.BtrLen, c.BtrLen);
+            EXPECT_EQ(rec.BtwLen, c.BtwLen);
+            EXPECT_EQ(rec.BtrTme, c.BtrTme);
+            EXPECT_EQ(rec.BtwTme, c.BtwTme);
+        } else {
+            EXPECT_EQ(cursor, text.data());
+            EXPECT_EQ(rec.BtrLen, 99);
+        }
+        ExpectLengthsAndTimesReadAsTheGeneralWay(c.Middle);
+    }
+}
+
+// Any character in any place of the writer's form, and the line ending
+// anywhere in it: read in one go or not, the outcome is the general one.
+TEST(ProjectFileReader, LengthsAndTimesReadAsTheGeneralWayWhateverStandsInThem) {
+    const std::string writer = "BtrLen= 4, BtwLen=64, BtrTme=  125, BtwTme=16383";
+    for (const char* ending : {"", ", CfgForce", " ; comment"}) {
+        for (std::size_t place = 0; place <= writer.size(); ++place) {
+            SCOPED_TRACE(::testing::Message()
+                         << "cut at " << place << " ending '" << ending << "'");
+            ExpectLengthsAndTimesReadAsTheGeneralWay(writer.substr(0, place) + ending);
+            for (int code = 0; code < 256; ++code) {
+                std::string middle = writer;
+                const char c = static_cast<char>(code);
+                if (place < middle.size()) {
+                    middle[place] = c;
+                } else {
+                    middle += c;
+                }
+                SCOPED_TRACE(::testing::Message() << "code " << code);
+                ExpectLengthsAndTimesReadAsTheGeneralWay(middle + ending);
+            }
+        }
+    }
 }
 
 TEST(ProjectFileReader, BtMapAtTheEndOfTheInputBlock) {
