@@ -12,7 +12,6 @@
 
 #include <cstring>
 #include <string>
-#include <string_view>
 
 namespace {
 
@@ -131,17 +130,6 @@ bool ReadPaddedDecimal(const char* p, unsigned width, std::uint32_t& value) {
     return true;
 }
 
-// Stops at the first byte that differs, the line's end at the latest: no
-// byte past the end is read.
-bool HasText(const char* p, std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (p[i] != text[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // What the writer puts after the last time: the next parameter's comma, a
 // line end or a blank. Nothing that could be glued to the number.
 bool EndsWriterNumber(char c) {
@@ -149,8 +137,8 @@ bool EndsWriterNumber(char c) {
 }
 
 // The four parameters whose names begin with "Bt".
-std::string ParseBtParameter(char*& c, BtModRec& rec) {
-    if (ReadWriterLengthsAndTimes(c, rec)) {
+std::string ParseBtParameter(char*& c, const char* end, BtModRec& rec) {
+    if (ReadWriterLengthsAndTimes(c, end, rec)) {
         return {};
     }
     std::uint32_t v = 0;
@@ -236,7 +224,7 @@ std::string ParseParameter(char*& c, const char* end, BtModDraft& d) {
         }
         break;
     case 'b':
-        return ParseBtParameter(c, d.Rec);
+        return ParseBtParameter(c, end, d.Rec);
     case 'c':
         return ParseCfgParameter(c, end, d);
     default:
@@ -250,17 +238,21 @@ std::string ParseParameter(char*& c, const char* end, BtModDraft& d) {
 // Read apart from the general steps: with their keyword compares, number
 // notations and returned texts, these four take most of a module line's
 // time after its configuration words.
-bool ReadWriterLengthsAndTimes(char*& c, BtModRec& rec) {
-    // Each step stops at the line's end before the next one reads on.
+bool ReadWriterLengthsAndTimes(char*& c, const char* end, BtModRec& rec) {
     const char* p = c;
+    // The form and the character after it, the line's end at the latest, lie
+    // within the line: the texts are compared whole.
+    if (end - p < 48) {
+        return false;
+    }
     std::uint32_t rLen = 0;
     std::uint32_t wLen = 0;
     std::uint32_t rTme = 0;
     std::uint32_t wTme = 0;
-    if (!HasText(p, "BtrLen=") || !ReadPaddedDecimal(p + 7, 2, rLen) ||
-        !HasText(p + 9, ", BtwLen=") || !ReadPaddedDecimal(p + 18, 2, wLen) ||
-        !HasText(p + 20, ", BtrTme=") || !ReadPaddedDecimal(p + 29, 5, rTme) ||
-        !HasText(p + 34, ", BtwTme=") || !ReadPaddedDecimal(p + 43, 5, wTme) ||
+    if (std::memcmp(p, "BtrLen=", 7) != 0 || !ReadPaddedDecimal(p + 7, 2, rLen) ||
+        std::memcmp(p + 9, ", BtwLen=", 9) != 0 || !ReadPaddedDecimal(p + 18, 2, wLen) ||
+        std::memcmp(p + 20, ", BtrTme=", 9) != 0 || !ReadPaddedDecimal(p + 29, 5, rTme) ||
+        std::memcmp(p + 34, ", BtwTme=", 9) != 0 || !ReadPaddedDecimal(p + 43, 5, wTme) ||
         !EndsWriterNumber(p[48])) {
         return false;
     }

@@ -14,5 +14,6 @@ std::string ParseBtModLine(RioConfigModel& model, char* cursor, const char* end)
 // "BtrLen=%2u, BtwLen=%2u, BtrTme=%5u, BtwTme=%5u", every value in range,
 // then a comma, a blank or the line's end. Takes them into rec and moves the
 // cursor past them; false, with nothing taken, for any other text, which the
-// general parameter steps then read with their errors.
-bool ReadWriterLengthsAndTimes(char*& cursor, BtModRec& rec);
+// general parameter steps then read with their errors. end is the line's
+// end (its terminating NUL): nothing past it is read.
+bool ReadWriterLengthsAndTimes(char*& cursor, const char* end, BtModRec& rec);

@@ -342,7 +342,7 @@ TEST(ProjectFileReader, LengthsAndTimesInTheWritersFormAreTakenInOneGoAndNothing
         char* cursor = text.data();
         BtModRec rec{};
         rec.BtrLen = 99;
-        ASSERT_EQ(ReadWriterLengthsAndTimes(cursor, rec), c.Taken);
+        ASSERT_EQ(ReadWriterLengthsAndTimes(cursor, text.data() + text.size(), rec), c.Taken);
         if (c.Taken) {
             EXPECT_EQ(cursor, text.data() + 48);
             EXPECT_EQ(rec.BtrLen, c.BtrLen);
