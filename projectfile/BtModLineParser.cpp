@@ -130,12 +130,6 @@ bool ReadPaddedDecimal(const char* p, unsigned width, std::uint32_t& value) {
     return true;
 }
 
-// What the writer puts after the last time: the next parameter's comma, a
-// line end or a blank. Nothing that could be glued to the number.
-bool EndsWriterNumber(char c) {
-    return c == ',' || c == '\0' || IsLineBlank(c);
-}
-
 // The four parameters whose names begin with "Bt".
 std::string ParseBtParameter(char*& c, const char* end, BtModRec& rec) {
     if (ReadWriterLengthsAndTimes(c, end, rec)) {
@@ -233,6 +227,15 @@ std::string ParseParameter(char*& c, const char* end, BtModDraft& d) {
     return NameInvalid(c);
 }
 
+const LocationFields BtModLocation = {
+    {"BT Module Rack Number Expected '%s'", "BT Module Rack Number Parse Error '%s'",
+     "BT Module Rack Number Invalid '%02o' (0-0o76)", RackCount - 1},
+    {"BT Module I/O Group Expected '%s'", "BT Module I/O Group Parse Error '%s'",
+     "BT Module I/O Group Invalid '%u' (0-7)", 7},
+    {"BT Module Slot Expected '%s'", "BT Module Slot Parse Error '%s'",
+     "BT Module Slot Invalid '%u' (0-1)", 1},
+};
+
 } // namespace
 
 // Read apart from the general steps: with their keyword compares, number
@@ -271,25 +274,8 @@ std::string ParseBtModLine(RioConfigModel& model, char* c, const char* end) {
     std::uint32_t rack = 0;
     std::uint32_t ioGroup = 0;
     std::uint32_t slot = 0;
-    std::string error =
-        ReadField(c,
-                  {"BT Module Rack Number Expected '%s'", "BT Module Rack Number Parse Error '%s'",
-                   "BT Module Rack Number Invalid '%02o' (0-0o76)", RackCount - 1},
-                  rack);
-    if (error.empty()) {
-        error =
-            ReadField(c,
-                      {"BT Module I/O Group Expected '%s'", "BT Module I/O Group Parse Error '%s'",
-                       "BT Module I/O Group Invalid '%u' (0-7)", 7},
-                      ioGroup);
-    }
-    if (error.empty()) {
-        error = ReadField(c,
-                          {"BT Module Slot Expected '%s'", "BT Module Slot Parse Error '%s'",
-                           "BT Module Slot Invalid '%u' (0-1)", 1},
-                          slot);
-    }
-    if (!error.empty()) {
+    if (std::string error = ReadLocation(c, end, BtModLocation, rack, ioGroup, slot);
+        !error.empty()) {
         return error;
     }
     if ((model.RackGrpMask[rack] & (1u << ioGroup)) == 0) {

@@ -174,9 +174,7 @@ std::string ParseRackMap(RioConfigModel& model, char* c, Dir dir) {
 }
 
 struct BtMapTexts {
-    NumberField Rack;
-    NumberField IoGroup;
-    NumberField Slot;
+    LocationFields Location;
     const char* NotDefined;
     NumberField Block;
     NumberField Offset;
@@ -185,12 +183,12 @@ struct BtMapTexts {
 };
 
 const BtMapTexts BtMapInpTexts = {
-    {"MapBtModInp: Rack Number Expected '%s'", "MapBtModInp: Rack Number Parse Error '%s'",
-     "MapBtModInp: Rack Number Invalid '%02o' (0-0o76)", RackCount - 1},
-    {"MapBtModInp: I/O Group Expected '%s'", "MapBtModInp: I/O Group Parse Error '%s'",
-     "MapBtModInp: I/O Group Invalid '%u' (0-7)", 7},
-    {"MapBtModInp: Slot Expected '%s'", "MapBtModInp: Slot Parse Error '%s'",
-     "MapBtModInp: Slot Invalid '%u' (0-1)", 1},
+    {{"MapBtModInp: Rack Number Expected '%s'", "MapBtModInp: Rack Number Parse Error '%s'",
+      "MapBtModInp: Rack Number Invalid '%02o' (0-0o76)", RackCount - 1},
+     {"MapBtModInp: I/O Group Expected '%s'", "MapBtModInp: I/O Group Parse Error '%s'",
+      "MapBtModInp: I/O Group Invalid '%u' (0-7)", 7},
+     {"MapBtModInp: Slot Expected '%s'", "MapBtModInp: Slot Parse Error '%s'",
+      "MapBtModInp: Slot Invalid '%u' (0-1)", 1}},
     "MapBtModInp: BT Module not defined at Location",
     {"MapBtModInp: Scheduled Block Expected '%s'", "MapBtModInp: Scheduled Block Parse Error '%s'",
      "MapBtModInp: Scheduled Block Invalid '%u' (0-14)", BlockCount - 1},
@@ -202,12 +200,12 @@ const BtMapTexts BtMapInpTexts = {
 };
 
 const BtMapTexts BtMapOutTexts = {
-    {"MapBtModOut: Rack Number Expected '%s'", "MapBtModOut: Rack Number Parse Error '%s'",
-     "MapBtModOut: Rack Number Invalid '%02o' (0-0o76)", RackCount - 1},
-    {"MapBtModOut: I/O Group Expected '%s'", "MapBtModOut: I/O Group Parse Error '%s'",
-     "MapBtModOut: I/O Group Invalid '%u' (0-7)", 7},
-    {"MapBtModOut: Slot Expected '%s'", "MapBtModOut: Slot Parse Error '%s'",
-     "MapBtModOut: Slot Invalid '%u' (0-1)", 1},
+    {{"MapBtModOut: Rack Number Expected '%s'", "MapBtModOut: Rack Number Parse Error '%s'",
+      "MapBtModOut: Rack Number Invalid '%02o' (0-0o76)", RackCount - 1},
+     {"MapBtModOut: I/O Group Expected '%s'", "MapBtModOut: I/O Group Parse Error '%s'",
+      "MapBtModOut: I/O Group Invalid '%u' (0-7)", 7},
+     {"MapBtModOut: Slot Expected '%s'", "MapBtModOut: Slot Parse Error '%s'",
+      "MapBtModOut: Slot Invalid '%u' (0-1)", 1}},
     "MapBtModOut: BT Module not defined at Location",
     {"MapBtModOut: Scheduled Block Expected '%s'", "MapBtModOut: Scheduled Block Parse Error '%s'",
      "MapBtModOut: Scheduled Block Invalid '%u' (0-14)", BlockCount - 1},
@@ -218,18 +216,12 @@ const BtMapTexts BtMapOutTexts = {
     "MapBtModOut: Overlap",
 };
 
-std::string ParseBtMap(RioConfigModel& model, char* c, Dir dir) {
+std::string ParseBtMap(RioConfigModel& model, char* c, const char* end, Dir dir) {
     const BtMapTexts& t = dir == Dir::Input ? BtMapInpTexts : BtMapOutTexts;
     std::uint32_t rack = 0;
     std::uint32_t ioGroup = 0;
     std::uint32_t slot = 0;
-    std::string error = ReadField(c, t.Rack, rack);
-    if (error.empty()) {
-        error = ReadField(c, t.IoGroup, ioGroup);
-    }
-    if (error.empty()) {
-        error = ReadField(c, t.Slot, slot);
-    }
+    std::string error = ReadLocation(c, end, t.Location, rack, ioGroup, slot);
     if (!error.empty()) {
         return error;
     }
@@ -288,10 +280,10 @@ std::string ParseConfigLine(RioConfigModel& model, char* cursor, const char* end
         return ParseBtModLine(model, c + 5, end);
     }
     if (StartsWithKeyword(c, "MapBtModInp")) {
-        return ParseBtMap(model, c + 11, Dir::Input);
+        return ParseBtMap(model, c + 11, end, Dir::Input);
     }
     if (StartsWithKeyword(c, "MapBtModOut")) {
-        return ParseBtMap(model, c + 11, Dir::Output);
+        return ParseBtMap(model, c + 11, end, Dir::Output);
     }
     return FormatText(
         "Invalid RIO Config Command '%s' (TelvaName, Rack, BtMod, MapRackInp, MapRackOut)", cursor);

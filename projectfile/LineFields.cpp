@@ -2,6 +2,9 @@
 
 #include "FormatText.h"
 #include "LineTokenizer.h"
+#include "RioCfg.h"
+
+#include <cstring>
 
 std::string CommaMissing(char*& cursor, const char* expectedText) {
     if (*cursor == '\0') {
@@ -27,4 +30,44 @@ std::string ReadField(char*& cursor, const NumberField& field, std::uint32_t& va
         return FormatText(field.Invalid, value);
     }
     return {};
+}
+
+// Every module line and every module map line starts with a location: read
+// through ReadField, its three numbers cost as much as the rest of a map line.
+bool ReadWriterLocation(char*& cursor, const char* end, std::uint32_t& rack, std::uint32_t& ioGroup,
+                        std::uint32_t& slot) {
+    const char* p = cursor;
+    // The form and the character after it lie within the line.
+    if (end - p < 12) {
+        return false;
+    }
+    if (std::memcmp(p, ", 0o", 4) != 0 || p[4] < '0' || p[4] > '7' || p[5] < '0' || p[5] > '7' ||
+        std::memcmp(p + 6, ", ", 2) != 0 || p[8] < '0' || p[8] > '7' ||
+        std::memcmp(p + 9, ", ", 2) != 0 || p[11] < '0' || p[11] > '1' ||
+        !EndsWriterNumber(p[12])) {
+        return false;
+    }
+    const auto r = static_cast<std::uint32_t>((p[4] - '0') * 8 + (p[5] - '0'));
+    if (r > RackCount - 1) {
+        return false;
+    }
+    rack = r;
+    ioGroup = static_cast<std::uint32_t>(p[8] - '0');
+    slot = static_cast<std::uint32_t>(p[11] - '0');
+    cursor += 12;
+    return true;
+}
+
+std::string ReadLocation(char*& cursor, const char* end, const LocationFields& fields,
+                         std::uint32_t& rack, std::uint32_t& ioGroup, std::uint32_t& slot) {
+    if (ReadWriterLocation(cursor, end, rack, ioGroup, slot)) {
+        return {};
+    }
+    if (std::string error = ReadField(cursor, fields.Rack, rack); !error.empty()) {
+        return error;
+    }
+    if (std::string error = ReadField(cursor, fields.IoGroup, ioGroup); !error.empty()) {
+        return error;
+    }
+    return ReadField(cursor, fields.Slot, slot);
 }

@@ -51,6 +51,33 @@ inline std::string ReadNumber(char*& cursor, const char* parseErrorText, std::ui
 // Comma, number, range.
 std::string ReadField(char*& cursor, const NumberField& field, std::uint32_t& value);
 
+// What the writer puts after a number it pads or places in a fixed form: the
+// next field's comma, the line's end or a blank; nothing that could be glued
+// to the number.
+inline bool EndsWriterNumber(char c) {
+    return c == ',' || c == '\0' || IsLineBlank(c);
+}
+
+// A module's location exactly as the writer gives it, ", 0o%02o, %u, %u",
+// with rack, I/O group and slot in range and the slot ended as
+// EndsWriterNumber says. Takes the three and moves the cursor past them;
+// false, with nothing taken, for any other text, which the three ReadField
+// steps then read with their errors. end is the line's end (its terminating
+// NUL): nothing past it is read.
+bool ReadWriterLocation(char*& cursor, const char* end, std::uint32_t& rack, std::uint32_t& ioGroup,
+                        std::uint32_t& slot);
+
+// The texts of a module's location, rack, I/O group and slot.
+struct LocationFields {
+    NumberField Rack;
+    NumberField IoGroup;
+    NumberField Slot;
+};
+
+// ReadWriterLocation, else the three ReadField steps with their texts.
+std::string ReadLocation(char*& cursor, const char* end, const LocationFields& fields,
+                         std::uint32_t& rack, std::uint32_t& ioGroup, std::uint32_t& slot);
+
 // Letter case is ignored; the keyword is compared over its own length.
 // Inline: every parameter of every line is told apart by these.
 inline char LowerAscii(char c) {
