@@ -4,6 +4,7 @@
 
 #include "ProjectFileReader.h"
 #include "BtModLineParser.h"
+#include "LineFields.h"
 #include "ProjectFileTestSupport.h"
 #include "ProjectFileWriter.h"
 
@@ -377,6 +378,98 @@ TEST(ProjectFileReader, LengthsAndTimesReadAsTheGeneralWayWhateverStandsInThem) 
                 SCOPED_TRACE(::testing::Message() << "code " << code);
                 ExpectLengthsAndTimesReadAsTheGeneralWay(middle + ending);
             }
+        }
+    }
+}
+
+// A module's location in the writer's form is read in one go on module and
+// module map lines; with a blank before its comma it goes the general way.
+// Both must end alike: outcome, error text, line number and the model.
+void ExpectLocationReadAsTheGeneralWay(const std::string& location) {
+    const auto text = [&](const char* blank) {
+        return std::string(Header) + "Rack, 0o01, 0, 7\r\nRack, 0o76, 2, 3\r\n" + "BtMod" + blank +
+               location + ", BtrLen=4, BtwLen=2\r\nMapBtModInp" + blank + location +
+               ", 1, 0\r\nMapBtModOut" + blank + location + ", 2, 6\r\n";
+    };
+    Parsed fast = Parse(text(""));
+    Parsed slow = Parse(text(" "));
+    ASSERT_EQ(fast.Ok, slow.Ok);
+    ASSERT_EQ(fast.Error.Text, slow.Error.Text);
+    ASSERT_EQ(fast.Error.Line, slow.Error.Line);
+    ASSERT_EQ(ModelDifference(*fast.Model, *slow.Model), "");
+}
+
+struct LocationCase {
+    const char* Text;
+    bool Taken; // read in one go
+    unsigned Rack = 0, IoGroup = 0, Slot = 0;
+};
+
+TEST(ProjectFileReader, LocationInTheWritersFormIsTakenInOneGoAndNothingElse) {
+    const LocationCase cases[] = {
+        {", 0o01, 3, 1", true, 1, 3, 1},
+        {", 0o76, 7, 0, 1, 0", true, 076, 7, 0},
+        {", 0o00, 0, 0 ", true, 0, 0, 0},
+        {", 0o01, 0, 1\t", true, 1, 0, 1},
+        {", 0o77, 0, 0", false},
+        {", 0o01, 8, 0", false},
+        {", 0o01, 0, 2", false},
+        {", 0o08, 0, 0", false},
+        {", 0o1, 0, 0", false},
+        {", 0o001, 0, 0", false},
+        {", 0O01, 0, 0", false},
+        {", 01, 0, 0", false},
+        {", 0x01, 0, 0", false},
+        {",0o01, 0, 0", false},
+        {" , 0o01, 0, 0", false},
+        {", 0o01,0, 0", false},
+        {", 0o01, 0 , 0", false},
+        {", 0o01, 0, 00", false},
+        {", 0o01, 0, 0x", false},
+        {", 0o01, 0, 0;", false},
+        {", 0o01, 0, 0.5", false},
+        {", 0o01, 0, ", false},
+        {", 0o01, 0", false},
+    };
+    for (const LocationCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        std::string text = c.Text;
+        char* cursor = text.data();
+        std::uint32_t rack = 99;
+        std::uint32_t ioGroup = 99;
+        std::uint32_t slot = 99;
+        ASSERT_EQ(ReadWriterLocation(cursor, text.data() + text.size(), rack, ioGroup, slot),
+                  c.Taken);
+        if (c.Taken) {
+            EXPECT_EQ(cursor, text.data() + 12);
+            EXPECT_EQ(rack, c.Rack);
+            EXPECT_EQ(ioGroup, c.IoGroup);
+            EXPECT_EQ(slot, c.Slot);
+        } else {
+            EXPECT_EQ(cursor, text.data());
+            EXPECT_EQ(rack, 99u);
+        }
+        ExpectLocationReadAsTheGeneralWay(c.Text);
+    }
+}
+
+// Any character in any place of the writer's form, and the line ending
+// anywhere in it: read in one go or not, the outcome is the general one.
+TEST(ProjectFileReader, LocationReadsAsTheGeneralWayWhateverStandsInIt) {
+    const std::string writer = ", 0o01, 3, 1";
+    for (std::size_t place = 0; place <= writer.size(); ++place) {
+        SCOPED_TRACE(::testing::Message() << "cut at " << place);
+        ExpectLocationReadAsTheGeneralWay(writer.substr(0, place));
+        for (int code = 0; code < 256; ++code) {
+            std::string location = writer;
+            const char c = static_cast<char>(code);
+            if (place < location.size()) {
+                location[place] = c;
+            } else {
+                location += c;
+            }
+            SCOPED_TRACE(::testing::Message() << "code " << code);
+            ExpectLocationReadAsTheGeneralWay(location);
         }
     }
 }
