@@ -109,27 +109,6 @@ std::string NameInvalid(const char* c) {
                       c);
 }
 
-// A number as the writer pads it to width: blanks, then only digits up to
-// the width's end. false for any other text of that width.
-bool ReadPaddedDecimal(const char* p, unsigned width, std::uint32_t& value) {
-    unsigned i = 0;
-    while (i < width && p[i] == ' ') {
-        ++i;
-    }
-    if (i == width) {
-        return false;
-    }
-    std::uint32_t v = 0;
-    for (; i < width; ++i) {
-        if (p[i] < '0' || p[i] > '9') {
-            return false;
-        }
-        v = v * 10 + static_cast<std::uint32_t>(p[i] - '0');
-    }
-    value = v;
-    return true;
-}
-
 // The four parameters whose names begin with "Bt".
 std::string ParseBtParameter(char*& c, const char* end, BtModRec& rec) {
     if (ReadWriterLengthsAndTimes(c, end, rec)) {

@@ -148,17 +148,14 @@ const RackMapTexts RackMapOutTexts = {
     "RackMapOut: Overlap",
 };
 
-std::string ParseRackMap(RioConfigModel& model, char* c, Dir dir) {
+std::string ParseRackMap(RioConfigModel& model, char* c, const char* end, Dir dir) {
     const RackMapTexts& t = dir == Dir::Input ? RackMapInpTexts : RackMapOutTexts;
     std::uint32_t rack = 0;
     std::uint32_t block = 0;
     std::uint32_t offset = 0;
     std::string error = ReadField(c, t.Rack, rack);
     if (error.empty()) {
-        error = ReadField(c, t.Block, block);
-    }
-    if (error.empty()) {
-        error = ReadField(c, t.Offset, offset);
+        error = ReadBlockAndOffset(c, end, t.Block, t.Offset, block, offset);
     }
     if (!error.empty()) {
         return error;
@@ -231,10 +228,7 @@ std::string ParseBtMap(RioConfigModel& model, char* c, const char* end, Dir dir)
     }
     std::uint32_t block = 0;
     std::uint32_t offset = 0;
-    error = ReadField(c, t.Block, block);
-    if (error.empty()) {
-        error = ReadField(c, t.Offset, offset);
-    }
+    error = ReadBlockAndOffset(c, end, t.Block, t.Offset, block, offset);
     if (!error.empty()) {
         return error;
     }
@@ -250,34 +244,18 @@ std::string ParseBtMap(RioConfigModel& model, char* c, const char* end, Dir dir)
     return ApplyMapping(model, dir, length, block, offset, e.OutBlk, e.OutOfs, t.Overlap);
 }
 
-} // namespace
+std::string UnknownCommand(const char* line) {
+    return FormatText(
+        "Invalid RIO Config Command '%s' (TelvaName, Rack, BtMod, MapRackInp, MapRackOut)", line);
+}
 
-std::string ParseConfigLine(RioConfigModel& model, char* cursor, const char* end) {
-    char* c = cursor;
-    if (StartsWithKeyword(c, "LedBanner")) {
-        return {};
-    }
-    if (StartsWithKeyword(c, "TelvaName")) {
-        return ParseTelvaName(model, c + 9);
-    }
-    if (StartsWithKeyword(c, "Baud")) {
-        return ParseBaud(model, c + 4);
-    }
-    if (EqualsIgnoringCase(c, "LedDebugMode")) {
-        model.Cfg.CfgFlags |= CfgFlagLedDebugMode;
-        return {};
-    }
-    if (StartsWithKeyword(c, "Rack")) {
-        return ParseRack(model, c + 4);
-    }
+// The four keywords that begin with "Map".
+std::string ParseMapLine(RioConfigModel& model, char* c, const char* end) {
     if (StartsWithKeyword(c, "MapRackInp")) {
-        return ParseRackMap(model, c + 10, Dir::Input);
+        return ParseRackMap(model, c + 10, end, Dir::Input);
     }
     if (StartsWithKeyword(c, "MapRackOut")) {
-        return ParseRackMap(model, c + 10, Dir::Output);
-    }
-    if (StartsWithKeyword(c, "BtMod")) {
-        return ParseBtModLine(model, c + 5, end);
+        return ParseRackMap(model, c + 10, end, Dir::Output);
     }
     if (StartsWithKeyword(c, "MapBtModInp")) {
         return ParseBtMap(model, c + 11, end, Dir::Input);
@@ -285,6 +263,48 @@ std::string ParseConfigLine(RioConfigModel& model, char* cursor, const char* end
     if (StartsWithKeyword(c, "MapBtModOut")) {
         return ParseBtMap(model, c + 11, end, Dir::Output);
     }
-    return FormatText(
-        "Invalid RIO Config Command '%s' (TelvaName, Rack, BtMod, MapRackInp, MapRackOut)", cursor);
+    return UnknownCommand(c);
+}
+
+} // namespace
+
+// A keyword matches only where its first letter does, so that letter picks
+// the few keywords to compare; a line's keyword is found with one or two
+// compares instead of up to ten. Within a letter the order is kept.
+std::string ParseConfigLine(RioConfigModel& model, char* cursor, const char* end) {
+    char* c = cursor;
+    switch (LowerAscii(*c)) {
+    case 'l':
+        if (StartsWithKeyword(c, "LedBanner")) {
+            return {};
+        }
+        if (EqualsIgnoringCase(c, "LedDebugMode")) {
+            model.Cfg.CfgFlags |= CfgFlagLedDebugMode;
+            return {};
+        }
+        break;
+    case 't':
+        if (StartsWithKeyword(c, "TelvaName")) {
+            return ParseTelvaName(model, c + 9);
+        }
+        break;
+    case 'b':
+        if (StartsWithKeyword(c, "Baud")) {
+            return ParseBaud(model, c + 4);
+        }
+        if (StartsWithKeyword(c, "BtMod")) {
+            return ParseBtModLine(model, c + 5, end);
+        }
+        break;
+    case 'r':
+        if (StartsWithKeyword(c, "Rack")) {
+            return ParseRack(model, c + 4);
+        }
+        break;
+    case 'm':
+        return ParseMapLine(model, c, end);
+    default:
+        break;
+    }
+    return UnknownCommand(cursor);
 }

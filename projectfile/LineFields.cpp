@@ -71,3 +71,58 @@ std::string ReadLocation(char*& cursor, const char* end, const LocationFields& f
     }
     return ReadField(cursor, fields.Slot, slot);
 }
+
+namespace {
+
+bool IsDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool ReadWriterBlockAndOffset(char*& cursor, const char* end, std::uint32_t& block,
+                              std::uint32_t& offset) {
+    const char* p = cursor;
+    // The shortest form, a one-digit block, and the character after it lie
+    // within the line; the rest is checked once the block's length is known.
+    if (end - p < 8 || p[0] != ',' || p[1] != ' ' || !IsDecimalDigit(p[2])) {
+        return false;
+    }
+    std::uint32_t b = static_cast<std::uint32_t>(p[2] - '0');
+    const char* q = p + 3;
+    if (IsDecimalDigit(*q)) {
+        b = b * 10 + static_cast<std::uint32_t>(*q - '0');
+        ++q;
+    }
+    std::uint32_t o = 0;
+    if (end - q < 5 || q[0] != ',' || q[1] != ' ' || !ReadPaddedDecimal(q + 2, 3, o) ||
+        !EndsWriterNumber(q[5])) {
+        return false;
+    }
+    block = b;
+    offset = o;
+    cursor += q + 5 - p;
+    return true;
+}
+
+} // namespace
+
+// Every map line ends with these two; through ReadField they cost as much as
+// the rest of a module map line.
+std::string ReadBlockAndOffset(char*& cursor, const char* end, const NumberField& blockField,
+                               const NumberField& offsetField, std::uint32_t& block,
+                               std::uint32_t& offset) {
+    char* const start = cursor;
+    std::uint32_t b = 0;
+    std::uint32_t o = 0;
+    if (ReadWriterBlockAndOffset(cursor, end, b, o)) {
+        if (b <= blockField.Max && o <= offsetField.Max) {
+            block = b;
+            offset = o;
+            return {};
+        }
+        cursor = start;
+    }
+    if (std::string error = ReadField(cursor, blockField, block); !error.empty()) {
+        return error;
+    }
+    return ReadField(cursor, offsetField, offset);
+}

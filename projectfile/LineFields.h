@@ -58,6 +58,28 @@ inline bool EndsWriterNumber(char c) {
     return c == ',' || c == '\0' || IsLineBlank(c);
 }
 
+// A number as the writer pads it to width: blanks, then only digits up to
+// the width's end. false for any other text of that width. Inline: the
+// width is a constant at every use.
+inline bool ReadPaddedDecimal(const char* p, unsigned width, std::uint32_t& value) {
+    unsigned i = 0;
+    while (i < width && p[i] == ' ') {
+        ++i;
+    }
+    if (i == width) {
+        return false;
+    }
+    std::uint32_t v = 0;
+    for (; i < width; ++i) {
+        if (p[i] < '0' || p[i] > '9') {
+            return false;
+        }
+        v = v * 10 + static_cast<std::uint32_t>(p[i] - '0');
+    }
+    value = v;
+    return true;
+}
+
 // A module's location exactly as the writer gives it, ", 0o%02o, %u, %u",
 // with rack, I/O group and slot in range and the slot ended as
 // EndsWriterNumber says. Takes the three and moves the cursor past them;
@@ -77,6 +99,15 @@ struct LocationFields {
 // ReadWriterLocation, else the three ReadField steps with their texts.
 std::string ReadLocation(char*& cursor, const char* end, const LocationFields& fields,
                          std::uint32_t& rack, std::uint32_t& ioGroup, std::uint32_t& slot);
+
+// A map line's block and offset exactly as the writer gives them,
+// ", %u, %3u", each at most its field's Max and the offset ended as
+// EndsWriterNumber says, are taken in one go; any other text goes through
+// the two ReadField steps with their texts. end is the line's end (its
+// terminating NUL): nothing past it is read by the one go.
+std::string ReadBlockAndOffset(char*& cursor, const char* end, const NumberField& blockField,
+                               const NumberField& offsetField, std::uint32_t& block,
+                               std::uint32_t& offset);
 
 // Letter case is ignored; the keyword is compared over its own length.
 // Inline: every parameter of every line is told apart by these.

@@ -474,6 +474,93 @@ TEST(ProjectFileReader, LocationReadsAsTheGeneralWayWhateverStandsInIt) {
     }
 }
 
+// A map line's block and offset in the writer's form are read in one go; with
+// a blank before their comma they go the general way. Both must end alike.
+void ExpectBlockAndOffsetReadAsTheGeneralWay(const std::string& blockAndOffset) {
+    const auto text = [&](const char* blank) {
+        return std::string(Header) +
+               "Rack, 0o01, 0, 7\r\nBtMod, 0o01, 0, 1, BtrLen=4, BtwLen=2\r\n" +
+               "MapBtModInp, 0o01, 0, 1" + blank + blockAndOffset + "\r\nMapBtModOut, 0o01, 0, 1" +
+               blank + blockAndOffset + "\r\nMapRackInp, 0o01" + blank + blockAndOffset +
+               "\r\nMapRackOut, 0o01" + blank + blockAndOffset + "\r\n";
+    };
+    // Without its comma the text is no writer's form, and a blank before it
+    // would end a number glued to it.
+    Parsed fast = Parse(text(""));
+    Parsed slow = Parse(text(blockAndOffset.rfind(",", 0) == 0 ? " " : ""));
+    ASSERT_EQ(fast.Ok, slow.Ok);
+    ASSERT_EQ(fast.Error.Text, slow.Error.Text);
+    ASSERT_EQ(fast.Error.Line, slow.Error.Line);
+    ASSERT_EQ(ModelDifference(*fast.Model, *slow.Model), "");
+}
+
+TEST(ProjectFileReader, BlockAndOffsetInTheWritersFormReadAsTheGeneralWay) {
+    const NumberField block = {"B '%s'", "BP '%s'", "BI '%u'", 14};
+    const NumberField offset = {"O '%s'", "OP '%s'", "OI '%u'", 240};
+    struct Case {
+        const char* Text;
+        const char* Error; // nullptr: read, with the values
+        unsigned Block = 0, Offset = 0;
+        std::size_t Taken = 0; // characters read
+    };
+    const Case cases[] = {
+        {", 1,   0", nullptr, 1, 0, 8},
+        {", 14, 240", nullptr, 14, 240, 9},
+        {", 3,  16, 7", nullptr, 3, 16, 8},
+        {", 03, 016\t", nullptr, 3, 16, 9},
+        {", 1, 0", nullptr, 1, 0, 6},
+        {", 1,  0x10", nullptr, 1, 16, 10},
+        {", 15,   0", "BI '15'"},
+        {", 1, 241", "OI '241'"},
+        {", 1, 2400", "OI '2400'"},
+        {", 1,   x", "OP 'Invalid Decimal Numeric String x'"},
+        {", 1,", "OP 'Invalid Decimal Numeric String '"},
+        {", 1", "O ''"},
+        {",", "BP 'Invalid Decimal Numeric String '"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        std::string text = c.Text;
+        char* cursor = text.data();
+        std::uint32_t b = 99;
+        std::uint32_t o = 99;
+        const std::string error =
+            ReadBlockAndOffset(cursor, text.data() + text.size(), block, offset, b, o);
+        if (c.Error) {
+            EXPECT_EQ(error, c.Error);
+        } else {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(b, c.Block);
+            EXPECT_EQ(o, c.Offset);
+            EXPECT_EQ(cursor, text.data() + c.Taken);
+        }
+        ExpectBlockAndOffsetReadAsTheGeneralWay(c.Text);
+    }
+}
+
+// Any character in any place of the writer's form, and the line ending
+// anywhere in it: read in one go or not, the outcome is the general one.
+TEST(ProjectFileReader, BlockAndOffsetReadAsTheGeneralWayWhateverStandsInThem) {
+    for (const char* form : {", 1,   0", ", 12, 200"}) {
+        const std::string writer = form;
+        for (std::size_t place = 0; place <= writer.size(); ++place) {
+            SCOPED_TRACE(::testing::Message() << writer << " cut at " << place);
+            ExpectBlockAndOffsetReadAsTheGeneralWay(writer.substr(0, place));
+            for (int code = 0; code < 256; ++code) {
+                std::string blockAndOffset = writer;
+                const char c = static_cast<char>(code);
+                if (place < blockAndOffset.size()) {
+                    blockAndOffset[place] = c;
+                } else {
+                    blockAndOffset += c;
+                }
+                SCOPED_TRACE(::testing::Message() << "code " << code);
+                ExpectBlockAndOffsetReadAsTheGeneralWay(blockAndOffset);
+            }
+        }
+    }
+}
+
 TEST(ProjectFileReader, BtMapAtTheEndOfTheInputBlock) {
     Parsed p = Parse(std::string(Header) +
                      "Rack, 1, 0, 7\r\nBtMod, 1, 0, 0\r\nMapBtModInp, 1, 0, 0, 4, 248\r\n"
