@@ -200,7 +200,9 @@ int RunBlocks(CliContext& ctx, const IoMapArgs& args) {
     auto occupancy = std::make_unique<BlockOccupancy>();
     ComputeBlockOccupancy(*model, *occupancy);
     if (args.Json) {
-        PrintUtf8Json(ctx, BlocksJson(*model, *occupancy));
+        Json document = BlocksJson(*model, *occupancy);
+        PrintUtf8Json(ctx, document);
+        KeepUntilExit(std::move(document));
     } else {
         PrintOut(ctx, BlocksText(ctx, *model, *occupancy));
     }

@@ -137,6 +137,11 @@ bool PrintUtf8Json(CliContext& ctx, const Json& document) {
     return PrintDocument(ctx, document, Json::error_handler_t::replace);
 }
 
+void KeepUntilExit(Json document) {
+    static Json* const kept = new Json;
+    *kept = std::move(document);
+}
+
 Json ProjectTextJson(std::string text) {
     if (IsAscii(text)) {
         return Json(std::move(text));

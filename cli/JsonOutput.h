@@ -33,6 +33,13 @@ Json DecodedProjectText(Json value);
 // not UTF-8 (a file name of other bytes) has such bytes replaced by U+FFFD.
 bool PrintUtf8Json(CliContext& ctx, const Json& document);
 
+// Takes a large document that has been printed as the command ends, and
+// keeps it until the process ends rather than freeing its values one by one
+// (the largest project's tree has a hundred thousand; freeing them took as
+// long as building them). A document kept before is freed now, so a caller
+// that runs commands again holds only the last one.
+void KeepUntilExit(Json document);
+
 // A string value of a UTF-8 document: project text decoded as it enters.
 Json ProjectTextJson(std::string text);
 

@@ -111,7 +111,9 @@ int RunTree(CliContext& ctx, const ProjectArgs& args) {
     }
     ComputeBlocksInUse(*model);
     if (args.Json) {
-        PrintUtf8Json(ctx, TreeJson(*model));
+        Json document = TreeJson(*model);
+        PrintUtf8Json(ctx, document);
+        KeepUntilExit(std::move(document));
         return ExitSuccess;
     }
     PrintOut(ctx, TreeText(ctx, *model));
