@@ -150,7 +150,9 @@ Json ProjectTextJson(std::string text) {
 }
 
 Json ObjectWithRoom(std::size_t members) {
-    Json object = Json::object();
+    // Made from its type: Json::object() goes through the library's
+    // initializer-list constructor, which costs more than the object.
+    Json object(Json::value_t::object);
     object.get_ref<Json::object_t&>().reserve(members);
     return object;
 }
