@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -358,27 +359,36 @@ TEST(ProjectFileReader, LengthsAndTimesInTheWritersFormAreTakenInOneGoAndNothing
     }
 }
 
+// Each variant of a part in the writer's form that a reader must take as
+// the general way does: the part cut at every place, and every byte value
+// put at every place of it (or after its end).
+void ForEachVariant(const std::string& writer, const std::function<void(std::string)>& check) {
+    for (std::size_t place = 0; place <= writer.size(); ++place) {
+        SCOPED_TRACE(::testing::Message() << writer << " cut at " << place);
+        check(writer.substr(0, place));
+        for (int code = 0; code < 256; ++code) {
+            std::string variant = writer;
+            const char c = static_cast<char>(code);
+            if (place < variant.size()) {
+                variant[place] = c;
+            } else {
+                variant += c;
+            }
+            SCOPED_TRACE(::testing::Message() << "code " << code);
+            check(variant);
+        }
+    }
+}
+
 // Any character in any place of the writer's form, and the line ending
 // anywhere in it: read in one go or not, the outcome is the general one.
 TEST(ProjectFileReader, LengthsAndTimesReadAsTheGeneralWayWhateverStandsInThem) {
-    const std::string writer = "BtrLen= 4, BtwLen=64, BtrTme=  125, BtwTme=16383";
     for (const char* ending : {"", ", CfgForce", " ; comment"}) {
-        for (std::size_t place = 0; place <= writer.size(); ++place) {
-            SCOPED_TRACE(::testing::Message()
-                         << "cut at " << place << " ending '" << ending << "'");
-            ExpectLengthsAndTimesReadAsTheGeneralWay(writer.substr(0, place) + ending);
-            for (int code = 0; code < 256; ++code) {
-                std::string middle = writer;
-                const char c = static_cast<char>(code);
-                if (place < middle.size()) {
-                    middle[place] = c;
-                } else {
-                    middle += c;
-                }
-                SCOPED_TRACE(::testing::Message() << "code " << code);
-                ExpectLengthsAndTimesReadAsTheGeneralWay(middle + ending);
-            }
-        }
+        SCOPED_TRACE(::testing::Message() << "ending '" << ending << "'");
+        ForEachVariant("BtrLen= 4, BtwLen=64, BtrTme=  125, BtwTme=16383",
+                       [ending](const std::string& middle) {
+                           ExpectLengthsAndTimesReadAsTheGeneralWay(middle + ending);
+                       });
     }
 }
 
@@ -456,22 +466,7 @@ TEST(ProjectFileReader, LocationInTheWritersFormIsTakenInOneGoAndNothingElse) {
 // Any character in any place of the writer's form, and the line ending
 // anywhere in it: read in one go or not, the outcome is the general one.
 TEST(ProjectFileReader, LocationReadsAsTheGeneralWayWhateverStandsInIt) {
-    const std::string writer = ", 0o01, 3, 1";
-    for (std::size_t place = 0; place <= writer.size(); ++place) {
-        SCOPED_TRACE(::testing::Message() << "cut at " << place);
-        ExpectLocationReadAsTheGeneralWay(writer.substr(0, place));
-        for (int code = 0; code < 256; ++code) {
-            std::string location = writer;
-            const char c = static_cast<char>(code);
-            if (place < location.size()) {
-                location[place] = c;
-            } else {
-                location += c;
-            }
-            SCOPED_TRACE(::testing::Message() << "code " << code);
-            ExpectLocationReadAsTheGeneralWay(location);
-        }
-    }
+    ForEachVariant(", 0o01, 3, 1", ExpectLocationReadAsTheGeneralWay);
 }
 
 // A map line's block and offset in the writer's form are read in one go; with
@@ -542,22 +537,7 @@ TEST(ProjectFileReader, BlockAndOffsetInTheWritersFormReadAsTheGeneralWay) {
 // anywhere in it: read in one go or not, the outcome is the general one.
 TEST(ProjectFileReader, BlockAndOffsetReadAsTheGeneralWayWhateverStandsInThem) {
     for (const char* form : {", 1,   0", ", 12, 200"}) {
-        const std::string writer = form;
-        for (std::size_t place = 0; place <= writer.size(); ++place) {
-            SCOPED_TRACE(::testing::Message() << writer << " cut at " << place);
-            ExpectBlockAndOffsetReadAsTheGeneralWay(writer.substr(0, place));
-            for (int code = 0; code < 256; ++code) {
-                std::string blockAndOffset = writer;
-                const char c = static_cast<char>(code);
-                if (place < blockAndOffset.size()) {
-                    blockAndOffset[place] = c;
-                } else {
-                    blockAndOffset += c;
-                }
-                SCOPED_TRACE(::testing::Message() << "code " << code);
-                ExpectBlockAndOffsetReadAsTheGeneralWay(blockAndOffset);
-            }
-        }
+        ForEachVariant(form, ExpectBlockAndOffsetReadAsTheGeneralWay);
     }
 }
 
