@@ -12,6 +12,7 @@
 #include "ParmCodec.h"
 #include "ProjectTemplateCheck.h"
 #include "TemplateFiles.h"
+#include "TreeLabels.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -211,8 +212,7 @@ Json ParamsJson(const RioConfigModel& model, unsigned btIndex, const BtModTempla
     for (unsigned i = 0; i < controls.size(); ++i) {
         parms.push_back(ParmJson(tpl.Parms[i], controls[i]));
     }
-    return Json{{"module",
-                 FormatText("R%02o_G%u_S%u", BtRack(btIndex), BtIoGroup(btIndex), BtSlot(btIndex))},
+    return Json{{"module", SlotName(btIndex)},
                 {"bt_index", btIndex},
                 {"type", ModuleTypeName(model, btIndex)},
                 {"parameters", std::move(parms)}};

@@ -26,20 +26,8 @@ std::string MapText(char direction, unsigned block, unsigned offset) {
 
 // "Rack 17", formatted by hand: the tree and the block listing name many.
 void AppendRackName(std::string& text, unsigned rack) {
-    if (rack >= RackCount) {
-        char buf[24];
-        std::snprintf(buf, sizeof buf, "Rack %02o", rack);
-        text += buf;
-        return;
-    }
-    const char name[] = {'R',
-                         'a',
-                         'c',
-                         'k',
-                         ' ',
-                         static_cast<char>('0' + (rack >> 3)),
-                         static_cast<char>('0' + (rack & 7))};
-    text.append(name, sizeof name);
+    text += "Rack ";
+    AppendOctal(text, rack, 2);
 }
 
 } // namespace
@@ -60,23 +48,13 @@ std::string OutputMapText(const MapEntry& e) {
 
 // Formatted by hand: a comparison names every module it looks at.
 std::string SlotName(unsigned btIndex) {
-    if (btIndex < BtCount) {
-        const unsigned rack = BtRack(btIndex);
-        const char name[] = {'R',
-                             static_cast<char>('0' + (rack >> 3)),
-                             static_cast<char>('0' + (rack & 7)),
-                             '_',
-                             'G',
-                             static_cast<char>('0' + BtIoGroup(btIndex)),
-                             '_',
-                             'S',
-                             static_cast<char>('0' + BtSlot(btIndex))};
-        return std::string(name, sizeof name);
-    }
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "R%02o_G%u_S%u", BtRack(btIndex), BtIoGroup(btIndex),
-                  BtSlot(btIndex));
-    return buf;
+    std::string name = "R";
+    AppendOctal(name, BtRack(btIndex), 2);
+    name += "_G";
+    AppendDecimal(name, BtIoGroup(btIndex));
+    name += "_S";
+    AppendDecimal(name, BtSlot(btIndex));
+    return name;
 }
 
 std::string RackName(unsigned rack) {
@@ -119,10 +97,7 @@ std::string PartialRackLabel(const RioConfigModel& model, unsigned segIndex) {
         return "";
     }
     unsigned endModGrp = model.Cfg.RackTbl[segIndex] & EndModGrpMask;
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "Rack %02o I/O Grp %u->%u", SegRack(segIndex),
-                  SegModGrp(segIndex) * 2, endModGrp * 2 + 1);
-    return buf;
+    return RackName(SegRack(segIndex)) + " " + IoGroupRange(SegModGrp(segIndex), endModGrp);
 }
 
 std::string SlotLabel(const RioConfigModel& model, unsigned btIndex) {

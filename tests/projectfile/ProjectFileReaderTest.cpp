@@ -283,6 +283,15 @@ TEST(ProjectFileReader, LastCfgWordReadsAsAnyNumberWhateverStandsInIt) {
     EXPECT_EQ(fast->CfgDataTbl[bt][1], 0xA1F9);
 }
 
+// The same project read in one go and the general way ends alike: outcome,
+// error text, line number and the model as stored.
+void ExpectReadAlike(const Parsed& fast, const Parsed& slow) {
+    ASSERT_EQ(fast.Ok, slow.Ok);
+    ASSERT_EQ(fast.Error.Text, slow.Error.Text);
+    ASSERT_EQ(fast.Error.Line, slow.Error.Line);
+    ASSERT_EQ(ModelDifference(*fast.Model, *slow.Model), "");
+}
+
 // The lengths and times of a module line in the writer's form are read in one
 // go; the same text with "btrLen=" goes the general way. Both must end alike:
 // outcome, error text, line number and the module as stored.
@@ -295,10 +304,7 @@ void ExpectLengthsAndTimesReadAsTheGeneralWay(const std::string& middle) {
     }
     Parsed fast = Parse(start + middle + "\r\nMapBtModInp, 1, 0, 0, 1, 0\r\n");
     Parsed slow = Parse(start + general + "\r\nMapBtModInp, 1, 0, 0, 1, 0\r\n");
-    ASSERT_EQ(fast.Ok, slow.Ok);
-    ASSERT_EQ(fast.Error.Text, slow.Error.Text);
-    ASSERT_EQ(fast.Error.Line, slow.Error.Line);
-    ASSERT_EQ(ModelDifference(*fast.Model, *slow.Model), "");
+    ExpectReadAlike(fast, slow);
 }
 
 struct LengthsAndTimesCase {
@@ -403,10 +409,7 @@ void ExpectLocationReadAsTheGeneralWay(const std::string& location) {
     };
     Parsed fast = Parse(text(""));
     Parsed slow = Parse(text(" "));
-    ASSERT_EQ(fast.Ok, slow.Ok);
-    ASSERT_EQ(fast.Error.Text, slow.Error.Text);
-    ASSERT_EQ(fast.Error.Line, slow.Error.Line);
-    ASSERT_EQ(ModelDifference(*fast.Model, *slow.Model), "");
+    ExpectReadAlike(fast, slow);
 }
 
 struct LocationCase {
@@ -483,10 +486,7 @@ void ExpectBlockAndOffsetReadAsTheGeneralWay(const std::string& blockAndOffset) 
     // would end a number glued to it.
     Parsed fast = Parse(text(""));
     Parsed slow = Parse(text(blockAndOffset.rfind(",", 0) == 0 ? " " : ""));
-    ASSERT_EQ(fast.Ok, slow.Ok);
-    ASSERT_EQ(fast.Error.Text, slow.Error.Text);
-    ASSERT_EQ(fast.Error.Line, slow.Error.Line);
-    ASSERT_EQ(ModelDifference(*fast.Model, *slow.Model), "");
+    ExpectReadAlike(fast, slow);
 }
 
 TEST(ProjectFileReader, BlockAndOffsetInTheWritersFormReadAsTheGeneralWay) {
